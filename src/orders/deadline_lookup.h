@@ -1,0 +1,16 @@
+#pragma once
+
+#include "app/program.h"
+
+namespace tesmira {
+
+// Fetches the deal time of every pendingList row that has none, one order
+// detail page a second, writes it and the days left, sorts the list by deal
+// time and starts both timers. Stops at the first page that fails and sends
+// the pane to a trade page, whose load resumes the lookup (login watcher).
+void lookUpDeadlines(Program& program);
+
+// Sorts pendingList by the time texts of `column`, earliest first.
+void sortPendingByTime(Program& program, int column);
+
+}  // namespace tesmira
