@@ -47,8 +47,8 @@ struct Harness {
             .hosts = marketplace->hosts(),
             .settingsDirectory = "/nonexistent",
             .cookies = cookies,
-            .controls = Controls{pending, rated, status, autoTimer, refreshTimer, pane, popup,
-                                 clipboard, tray, pause, window, pictures, loop.clock}});
+            .controls = Controls{pending, rated, status, autoTimer, refreshTimer, resyncTimer, pane,
+                                 popup, clipboard, tray, pause, window, pictures, loop.clock}});
         popup.program = program.get();
         createHttpRequest(*program, options);
         const marketsim::Account account;
@@ -68,7 +68,7 @@ struct Harness {
     test::MemoryOrderList& pending = pendingStore;
     test::MemoryOrderList& rated = ratedStore;
     test::MemoryStatusBar status;
-    test::MemoryTimer autoTimer{loop, [] {}}, refreshTimer{loop, [] {}};
+    test::MemoryTimer autoTimer{loop, [] {}}, refreshTimer{loop, [] {}}, resyncTimer{loop, [] {}};
     HttpRequestOptions options;
     test::MemoryPane pane{loop, cookies, options};
     test::MemoryPopup popup;

@@ -3,13 +3,20 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <openssl/err.h>
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <strings.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
+
+#include "pages.h"
 
 namespace marketsim {
 namespace {
@@ -71,17 +78,30 @@ bool sendAll(int fd, const char* data, std::size_t size) {
     return true;
 }
 
-const char* faultName(FaultKind kind) {
-    switch (kind) {
-        case FaultKind::emptyBody:
-            return "empty";
-        case FaultKind::serverError:
-            return "error";
-        case FaultKind::refuse:
-            return "refuse";
-        default:
-            return "";
-    }
+bool wouldBlock() {
+    return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
+}
+
+// The head of the endless body, and its chunks: 64 KiB of a shop's notice
+// each, made once and shared by every connection that meets the fault.
+constexpr const char* endlessHead =
+    "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=GBK\r\n"
+    "Transfer-Encoding: chunked\r\n\r\n";
+
+const std::string& endlessChunk() {
+    static const std::string chunk = [] {
+        constexpr std::size_t size = 64 * 1024;
+        const std::string paragraph =
+            "<p>" + gbk("店铺公告：本店商品均为正品，欢迎选购。") + "</p>\n";
+        std::string text;
+        while (text.size() < size)
+            text += paragraph;
+        text.resize(size);
+        char head[16];
+        std::snprintf(head, sizeof head, "%zx\r\n", size);
+        return head + text + "\r\n";
+    }();
+    return chunk;
 }
 
 // One whole request at the front of `inbound`: the logged request and the
@@ -137,12 +157,13 @@ std::optional<WireRequest> takeRequest(const std::string& inbound) {
 }  // namespace
 
 FrontDoor::FrontDoor(SSL_CTX* tls, int backendPort, RequestLog& log, Inspect inspect,
-                     std::function<double()> stallSeconds)
+                     std::function<double()> stallSeconds, std::function<double()> dripSeconds)
     : tls_(tls),
       backendPort_(backendPort),
       log_(log),
       inspect_(std::move(inspect)),
-      stallSeconds_(std::move(stallSeconds)) {}
+      stallSeconds_(std::move(stallSeconds)),
+      dripSeconds_(std::move(dripSeconds)) {}
 
 FrontDoor::~FrontDoor() {
     close();
@@ -177,6 +198,14 @@ void FrontDoor::close() {
 }
 
 void FrontDoor::acceptLoop() {
+    // OpenSSL writes to its socket without MSG_NOSIGNAL: a client gone in the
+    // middle of an answer would raise SIGPIPE and end the whole process. The
+    // connections' threads inherit this thread's mask, so the signal stays
+    // pending on them and the write fails with EPIPE instead.
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
     while (!closing_) {
         pollfd listeners[2] = {{tlsListener_, POLLIN, 0}, {httpListener_, POLLIN, 0}};
         if (::poll(listeners, 2, 100) > 0) {
@@ -224,31 +253,80 @@ void FrontDoor::serve(int client, bool tls, int id) {
             ::close(client);
             return;
         }
-        timeval none{0, 0};
-        ::setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &none, sizeof none);
         const char* name = SSL_get_servername(ssl, TLSEXT_NAMETYPE_host_name);
         log_.countConnection(name != nullptr ? name : "");
     }
+    // Reads and writes wait a slice at a time and then look whether the door
+    // is closing: a client that stops reading an endless body, or stops in
+    // the middle of a TLS record, cannot hold the door open.
+    timeval slice{0, 100 * 1000};
+    ::setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &slice, sizeof slice);
+    ::setsockopt(client, SOL_SOCKET, SO_SNDTIMEO, &slice, sizeof slice);
+
+    // Bytes read, 0 for none yet, -1 once the client is gone.
     auto readClient = [&](char* buffer, int size) {
-        return ssl != nullptr ? SSL_read(ssl, buffer, size)
-                              : static_cast<int>(::recv(client, buffer, size, 0));
+        if (ssl != nullptr) {
+            ERR_clear_error();
+            const int received = SSL_read(ssl, buffer, size);
+            if (received > 0)
+                return received;
+            const int error = SSL_get_error(ssl, received);
+            return error == SSL_ERROR_WANT_READ || error == SSL_ERROR_WANT_WRITE ? 0 : -1;
+        }
+        const ssize_t received = ::recv(client, buffer, static_cast<std::size_t>(size), 0);
+        if (received > 0)
+            return static_cast<int>(received);
+        return received < 0 && wouldBlock() ? 0 : -1;
     };
-    auto writeClient = [&](const char* data, int size) {
-        return ssl != nullptr ? SSL_write(ssl, data, size) == size : sendAll(client, data, size);
+    // False once the client is gone or the door closes.
+    auto writeClient = [&](const char* data, std::size_t size) {
+        while (size > 0) {
+            if (closing_)
+                return false;
+            if (ssl != nullptr) {
+                // A retry after a slice passes the same bytes, as OpenSSL requires.
+                ERR_clear_error();
+                const int written = SSL_write(ssl, data, static_cast<int>(size));
+                if (written <= 0) {
+                    const int error = SSL_get_error(ssl, written);
+                    if (error == SSL_ERROR_WANT_WRITE || error == SSL_ERROR_WANT_READ)
+                        continue;
+                    return false;
+                }
+                data += written;
+                size -= static_cast<std::size_t>(written);
+            } else {
+                const ssize_t sent = ::send(client, data, size, MSG_NOSIGNAL);
+                if (sent < 0 && wouldBlock())
+                    continue;
+                if (sent <= 0)
+                    return false;
+                data += sent;
+                size -= static_cast<std::size_t>(sent);
+            }
+        }
+        return true;
     };
 
     int backend = -1;
     bool reset = false;
+    bool endless = false;
+    // What the last request's fault does to the answer the backend relays.
+    // The client asks again only once it has the whole answer, so the next
+    // request marks where that answer ended.
+    bool drip = false;
+    bool firstDripByte = false;
+    bool dropAnswer = false;
     std::string inbound;
     char buffer[64 * 1024];
-    while (!closing_ && !reset) {
+    while (!closing_ && !reset && !endless) {
         pollfd fds[2] = {{client, POLLIN, 0}, {backend, POLLIN, 0}};
         const bool pending = ssl != nullptr && SSL_has_pending(ssl) == 1;
         if (!pending && ::poll(fds, backend >= 0 ? 2 : 1, 100) <= 0)
             continue;
         if (pending || (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
             const int received = readClient(buffer, sizeof buffer);
-            if (received <= 0)
+            if (received < 0)
                 break;
             inbound.append(buffer, static_cast<std::size_t>(received));
             if (inbound.size() > maximumRequestBytes)
@@ -262,14 +340,21 @@ void FrontDoor::serve(int client, bool tls, int id) {
                     reset = true;
                     break;
                 }
+                if (fault == FaultKind::endlessBody) {
+                    endless = true;
+                    break;
+                }
                 if (fault == FaultKind::stall && !pause(stallSeconds_()))
                     break;
+                drip = fault == FaultKind::slowDrip;
+                firstDripByte = drip;
+                dropAnswer = fault == FaultKind::takeThenReset;
                 std::string forwarded = inbound.substr(0, wire->headLength);
                 forwarded +=
                     std::string("X-Marketsim-Scheme: ") + (tls ? "https" : "http") + "\r\n";
-                if (fault && *faultName(*fault) != '\0') {
-                    forwarded += std::string("X-Marketsim-Fault: ") + faultName(*fault) + "\r\n";
-                }
+                const std::string faultName = fault ? siteFaultName(*fault) : std::string();
+                if (!faultName.empty())
+                    forwarded += "X-Marketsim-Fault: " + faultName + "\r\n";
                 forwarded += "\r\n" + wire->request.body;
                 inbound.erase(0, wire->totalLength);
                 if (backend < 0)
@@ -280,17 +365,39 @@ void FrontDoor::serve(int client, bool tls, int id) {
                 }
             }
         }
-        if (backend >= 0 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR))) {
+        if (backend >= 0 && !reset && !endless && (fds[1].revents & (POLLIN | POLLHUP | POLLERR))) {
             const ssize_t received = ::recv(backend, buffer, sizeof buffer, 0);
-            if (received <= 0 || !writeClient(buffer, static_cast<int>(received)))
+            if (received <= 0)
                 break;
+            if (dropAnswer) {
+                // The site has done its part; the client learns nothing of it.
+                reset = true;
+                break;
+            }
+            bool relayed = true;
+            if (drip) {
+                const double seconds = dripSeconds_();
+                for (ssize_t i = 0; relayed && i < received; ++i) {
+                    relayed = (firstDripByte || pause(seconds)) && writeClient(buffer + i, 1);
+                    firstDripByte = false;
+                }
+            } else {
+                relayed = writeClient(buffer, static_cast<std::size_t>(received));
+            }
+            if (!relayed)
+                break;
+        }
+    }
+    if (endless && writeClient(endlessHead, std::strlen(endlessHead))) {
+        const std::string& chunk = endlessChunk();
+        while (writeClient(chunk.data(), chunk.size())) {
         }
     }
     if (reset) {
         // A zero linger time makes the close send a reset instead of a FIN.
         linger abort{1, 0};
         ::setsockopt(client, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
-    } else if (ssl != nullptr) {
+    } else if (ssl != nullptr && !endless) {
         SSL_shutdown(ssl);
     }
     if (ssl != nullptr)

@@ -1,10 +1,10 @@
 #pragma once
 // The simulated marketplace's front door: it takes the TLS connections (and
 // plain http ones), logs every request as it came on the wire, applies the
-// faults that belong to the connection (a reset, a stall), and relays the
-// bytes to the marketplace's pages, served by cpp-httplib behind it. The
-// parsed requests of cpp-httplib lose the order of their headers; the wire
-// does not.
+// faults that belong to the connection (a reset, a stall, a drip, an endless
+// body, an answer dropped), and relays the bytes to the marketplace's pages,
+// served by cpp-httplib behind it. The parsed requests of cpp-httplib lose
+// the order of their headers; the wire does not.
 
 #include <openssl/ssl.h>
 
@@ -27,7 +27,7 @@ public:
     using Inspect = std::function<std::optional<FaultKind>(const LoggedRequest&)>;
 
     FrontDoor(SSL_CTX* tls, int backendPort, RequestLog& log, Inspect inspect,
-              std::function<double()> stallSeconds);
+              std::function<double()> stallSeconds, std::function<double()> dripSeconds);
     ~FrontDoor();
 
     // Listens on loopback; a port of 0 takes any free one. False when a port is taken.
@@ -48,6 +48,7 @@ private:
     RequestLog& log_;
     Inspect inspect_;
     std::function<double()> stallSeconds_;
+    std::function<double()> dripSeconds_;
 
     int tlsListener_ = -1;
     int httpListener_ = -1;

@@ -77,7 +77,7 @@ bool Marketplace::start(int port, int httpPort) {
         [this](const LoggedRequest& request) {
             return site_->inspect(request.method, request.hostName(), request.path());
         },
-        [this] { return site_->stallSeconds(); });
+        [this] { return site_->stallSeconds(); }, [this] { return site_->dripSeconds(); });
     if (!servers->frontDoor->open(port, httpPort)) {
         return false;
     }

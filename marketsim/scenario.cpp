@@ -64,6 +64,42 @@ Endpoint endpointOf(const std::string& method, const std::string& hostName,
     return Endpoint::other;
 }
 
+std::string siteFaultName(FaultKind kind) {
+    switch (kind) {
+        case FaultKind::emptyBody:
+            return "empty";
+        case FaultKind::serverError:
+            return "error";
+        case FaultKind::refuse:
+            return "refuse";
+        case FaultKind::gzipBomb:
+            return "gzipBomb";
+        case FaultKind::redirectToLogin:
+            return "redirectToLogin";
+        case FaultKind::redirectElsewhere:
+            return "redirectElsewhere";
+        case FaultKind::redirectToHttp:
+            return "redirectToHttp";
+        case FaultKind::reset:
+        case FaultKind::stall:
+        case FaultKind::slowDrip:
+        case FaultKind::endlessBody:
+        case FaultKind::takeThenReset:
+            break;
+    }
+    return {};
+}
+
+std::optional<FaultKind> siteFaultNamed(const std::string& name) {
+    for (const FaultKind kind :
+         {FaultKind::emptyBody, FaultKind::serverError, FaultKind::refuse, FaultKind::gzipBomb,
+          FaultKind::redirectToLogin, FaultKind::redirectElsewhere, FaultKind::redirectToHttp}) {
+        if (!name.empty() && siteFaultName(kind) == name)
+            return kind;
+    }
+    return std::nullopt;
+}
+
 bool isDataEndpoint(Endpoint endpoint) {
     return endpoint == Endpoint::soldOrdersQuery || endpoint == Endpoint::orderDetail;
 }

@@ -58,12 +58,33 @@ enum class FaultKind {
     reset,        // the connection is reset instead of an answer
     stall,        // the answer waits `stallSeconds` before it comes
     refuse,       // the rating post answers without the success text
+    // The answer comes one byte every `dripSeconds`, as over a dying line:
+    // a client without a time-out per read waits for ever.
+    slowDrip,
+    // The front door answers by itself, not relaying the request: status 200,
+    // a GBK page in chunks of filler that never end, until the client goes.
+    endlessBody,
+    // Status 200 with a gzip body of some 200 KB that inflates to 64 MiB.
+    gzipBomb,
+    // A 302 to the login page, as for a request whose session has lapsed.
+    redirectToLogin,
+    // A 302 to the same path on elsewhere.localhost, outside the marketplace's
+    // domain, whose requests the front door logs and answers 404.
+    redirectElsewhere,
+    // A 302 to the same host and path over plain http, on the http port.
+    redirectToHttp,
+    // The site serves the request (a rating post is taken) but the client
+    // never gets the answer: the front door drops it and resets the connection.
+    takeThenReset,
 };
 
 struct FaultRule {
     Endpoint endpoint;
     FaultKind kind;
     int onRequest = 0;  // the Nth request of the endpoint (from 1); 0 for every one
+    // With `onRequest` N > 0, the rule lasts through request M >= N of the
+    // endpoint; 0 (or an M before N) for request N alone.
+    int throughRequest = 0;
 };
 
 struct Scenario {
@@ -74,6 +95,7 @@ struct Scenario {
     std::string compression;  // "", "gzip" or "deflate"
     std::vector<FaultRule> faults;
     double stallSeconds = 5;
+    double dripSeconds = 1;  // between two bytes of a slowDrip answer
     // From the Nth data request on (sold-orders query, order detail), the
     // marketplace wants a verification code until it is answered; 0 never.
     int verificationOnRequest = 0;
@@ -97,6 +119,11 @@ struct Scenario {
 // Which endpoint a request is for, from its method, host name and path.
 Endpoint endpointOf(const std::string& method, const std::string& hostName,
                     const std::string& path);
+
+// The faults that shape an answer go from the front door to the site by these
+// names, in a header of the relayed request; those of the connection have none.
+std::string siteFaultName(FaultKind kind);
+std::optional<FaultKind> siteFaultNamed(const std::string& name);
 
 // Whether an endpoint carries the marketplace's data to the program's own requests.
 bool isDataEndpoint(Endpoint endpoint);

@@ -120,19 +120,74 @@ std::string filler(std::size_t bytes) {
     return text;
 }
 
+constexpr std::size_t bombBytes = std::size_t{64} << 20;
+
+// A gzip body that inflates to 64 MiB of filler. Deflating it takes a while,
+// so it is made once, on first use, and every bomb after shares it; the
+// filler goes in a megabyte at a time rather than whole.
+const std::string& gzipBombBytes() {
+    static const std::string bytes = [] {
+        const std::string block = filler(std::size_t{1} << 20);
+        z_stream stream{};
+        std::string out;
+        if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY) !=
+            Z_OK) {
+            return out;
+        }
+        char buffer[64 * 1024];
+        for (std::size_t fed = 0; fed < bombBytes;) {
+            const std::size_t size = std::min(block.size(), bombBytes - fed);
+            fed += size;
+            stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(block.data()));
+            stream.avail_in = static_cast<uInt>(size);
+            const int flush = fed == bombBytes ? Z_FINISH : Z_NO_FLUSH;
+            do {
+                stream.next_out = reinterpret_cast<Bytef*>(buffer);
+                stream.avail_out = sizeof buffer;
+                deflate(&stream, flush);
+                out.append(buffer, sizeof buffer - stream.avail_out);
+            } while (stream.avail_out == 0);
+        }
+        deflateEnd(&stream);
+        return out;
+    }();
+    return bytes;
+}
+
+// The port of a "name:port" host.
+std::string portOf(const std::string& host) {
+    const std::size_t colon = host.rfind(':');
+    return colon == std::string::npos ? std::string() : host.substr(colon + 1);
+}
+
 }  // namespace
 
 Site::Site(Scenario scenario, tesmira::MarketplaceHosts hosts)
-    : scenario_(std::move(scenario)), hosts_(std::move(hosts)) {}
+    : scenario_(std::move(scenario)), hosts_(std::move(hosts)) {
+    indexOrders();
+}
 
 void Site::configure(const std::function<void(Scenario&)>& change) {
     std::lock_guard lock(mutex_);
     change(scenario_);
+    indexOrders();
 }
 
 std::vector<PostedRating> Site::ratings() const {
     std::lock_guard lock(mutex_);
     return ratings_;
+}
+
+std::vector<PostedRating> Site::ratingsFrom(std::size_t first) const {
+    std::lock_guard lock(mutex_);
+    if (first >= ratings_.size())
+        return {};
+    return {ratings_.begin() + static_cast<std::ptrdiff_t>(first), ratings_.end()};
+}
+
+std::size_t Site::ratingCount() const {
+    std::lock_guard lock(mutex_);
+    return ratings_.size();
 }
 
 void Site::expireSessions() {
@@ -150,6 +205,11 @@ double Site::stallSeconds() const {
     return scenario_.stallSeconds;
 }
 
+double Site::dripSeconds() const {
+    std::lock_guard lock(mutex_);
+    return scenario_.dripSeconds;
+}
+
 std::optional<FaultKind> Site::inspect(const std::string& method, const std::string& hostName,
                                        const std::string& path) {
     std::lock_guard lock(mutex_);
@@ -159,7 +219,10 @@ std::optional<FaultKind> Site::inspect(const std::string& method, const std::str
         verificationPending_ = true;
     }
     for (const FaultRule& rule : scenario_.faults) {
-        if (rule.endpoint == endpoint && (rule.onRequest == 0 || rule.onRequest == ordinal)) {
+        const bool inRange = rule.onRequest > 0 && rule.throughRequest >= rule.onRequest &&
+                             ordinal >= rule.onRequest && ordinal <= rule.throughRequest;
+        if (rule.endpoint == endpoint &&
+            (rule.onRequest == 0 || rule.onRequest == ordinal || inRange)) {
             return rule.kind;
         }
     }
@@ -197,39 +260,117 @@ bool Site::hasSession(const httplib::Request& request) const {
            !cookieOf(request, "tracknick").empty();
 }
 
-std::vector<const SeedOrder*> Site::unratedOrders() const {
-    std::vector<const SeedOrder*> orders;
+// A soak of a month serves hundreds of thousands of pages over thousands of
+// orders: the runs and the index are made here, when the orders change, not
+// for every page.
+void Site::indexOrders() {
+    unratedFixed_.clear();
+    unratedRelative_.clear();
+    ordersById_.clear();
     for (const SeedOrder& order : scenario_.orders) {
-        if (!ratedBySeller_.count(order.orderId))
-            orders.push_back(&order);
+        // The first order of an id is the one found, as a search would find it.
+        ordersById_.emplace(order.orderId, &order);
+        if (ratedBySeller_.count(order.orderId))
+            continue;
+        (order.dealTime ? unratedFixed_ : unratedRelative_).push_back(&order);
     }
-    // Newest deal first, as the marketplace lists them.
-    std::stable_sort(orders.begin(), orders.end(), [](const SeedOrder* a, const SeedOrder* b) {
-        return a->dealSecondsAgo < b->dealSecondsAgo;
-    });
+    std::stable_sort(
+        unratedFixed_.begin(), unratedFixed_.end(),
+        [](const SeedOrder* a, const SeedOrder* b) { return *a->dealTime > *b->dealTime; });
+    std::stable_sort(unratedRelative_.begin(), unratedRelative_.end(),
+                     [](const SeedOrder* a, const SeedOrder* b) {
+                         return a->dealSecondsAgo < b->dealSecondsAgo;
+                     });
+}
+
+std::vector<const SeedOrder*> Site::unratedOrders(std::size_t first, std::size_t count) const {
+    std::vector<const SeedOrder*> orders;
+    if (unratedFixed_.size() + unratedRelative_.size() <= first)
+        return orders;
+    const std::int64_t now = scenario_.now().secondsSinceEpoch;
+    auto fixed = unratedFixed_.begin();
+    auto relative = unratedRelative_.begin();
+    for (std::size_t at = 0; at < first + count; ++at) {
+        const bool fixedLeft = fixed != unratedFixed_.end();
+        const bool relativeLeft = relative != unratedRelative_.end();
+        if (!fixedLeft && !relativeLeft)
+            break;
+        bool takeFixed = !relativeLeft;
+        if (fixedLeft && relativeLeft) {
+            const std::int64_t fixedTime = (*fixed)->dealTime->secondsSinceEpoch;
+            const std::int64_t relativeTime = now - (*relative)->dealSecondsAgo;
+            // Newest deal first, as the marketplace lists them; of two deals
+            // at one time, the one seeded first, as a stable sort would keep.
+            takeFixed =
+                fixedTime > relativeTime || (fixedTime == relativeTime && *fixed < *relative);
+        }
+        const SeedOrder* order = takeFixed ? *fixed++ : *relative++;
+        if (at >= first)
+            orders.push_back(order);
+    }
     return orders;
 }
 
 const SeedOrder* Site::findOrder(const std::string& orderId) const {
-    for (const SeedOrder& order : scenario_.orders) {
-        if (order.orderId == orderId)
-            return &order;
+    const auto found = ordersById_.find(orderId);
+    return found == ordersById_.end() ? nullptr : found->second;
+}
+
+bool Site::answerFault(const std::string& fault, const httplib::Request& request,
+                       httplib::Response& response) {
+    const std::optional<FaultKind> kind = siteFaultNamed(fault);
+    if (!kind)
+        return false;
+    switch (*kind) {
+        case FaultKind::emptyBody:
+            reply(response, "");
+            return true;
+        case FaultKind::serverError:
+            reply(response, serverErrorPage(), "text/html; charset=GBK", 500);
+            return true;
+        case FaultKind::gzipBomb: {
+            // Sent as it is, whatever the scenario's compression: the shared
+            // bytes are served in place, never copied.
+            const std::string& bytes = gzipBombBytes();
+            response.status = 200;
+            response.set_header("Content-Encoding", "gzip");
+            response.set_content_provider(
+                bytes.size(), "text/html; charset=GBK",
+                [&bytes](size_t offset, size_t length, httplib::DataSink& sink) {
+                    return sink.write(bytes.data() + offset, length);
+                });
+            return true;
+        }
+        case FaultKind::redirectToLogin:
+            redirect(response, loginAddress(request));
+            return true;
+        case FaultKind::redirectElsewhere:
+            redirect(response,
+                     "https://elsewhere.localhost:" + portOf(hosts_.homeHost) + request.target);
+            return true;
+        case FaultKind::redirectToHttp:
+            redirect(response, "http://" + hostNameOf(request) + ":" + portOf(hosts_.errorHost) +
+                                   request.target);
+            return true;
+        default:
+            // The rating post's refusal is the post's own answer.
+            return false;
     }
-    return nullptr;
+}
+
+std::string Site::loginAddress(const httplib::Request& request) const {
+    const std::string scheme = request.get_header_value("X-Marketsim-Scheme");
+    const std::string here = scheme + "://" + request.get_header_value("Host") + request.target;
+    return "https://" + hosts_.loginHost +
+           "/member/login.jhtml?redirectURL=" + percentEncoded(here);
 }
 
 void Site::handle(const httplib::Request& request, httplib::Response& response) {
     std::lock_guard lock(mutex_);
     const std::string fault = request.get_header_value("X-Marketsim-Fault");
-    if (fault == "empty") {
-        return reply(response, "");
-    }
-    if (fault == "error") {
-        return reply(response, serverErrorPage(), "text/html; charset=GBK", 500);
-    }
+    if (answerFault(fault, request, response))
+        return;
     const Endpoint endpoint = endpointOf(request.method, hostNameOf(request), request.path);
-    const std::string scheme = request.get_header_value("X-Marketsim-Scheme");
-    const std::string here = scheme + "://" + request.get_header_value("Host") + request.target;
 
     switch (endpoint) {
         case Endpoint::errorPage:
@@ -251,8 +392,7 @@ void Site::handle(const httplib::Request& request, httplib::Response& response) 
             break;
     }
     if (!hasSession(request)) {
-        return redirect(response, "https://" + hosts_.loginHost +
-                                      "/member/login.jhtml?redirectURL=" + percentEncoded(here));
+        return redirect(response, loginAddress(request));
     }
     const bool browserTradePage = endpoint == Endpoint::soldItemsPage ||
                                   endpoint == Endpoint::tradeDetailPage ||
@@ -280,7 +420,7 @@ void Site::handle(const httplib::Request& request, httplib::Response& response) 
         case Endpoint::rateForm:
             return rateForm(request, response);
         case Endpoint::ratePost:
-            return ratePost(request, response, fault == "refuse");
+            return ratePost(request, response, fault == siteFaultName(FaultKind::refuse));
         case Endpoint::ratingsPage:
             return reply(response, ratingsPage(scenario_.account));
         case Endpoint::rateDetailPage:
@@ -322,11 +462,9 @@ void Site::soldOrders(const httplib::Request& request, httplib::Response& respon
     std::vector<SoldOrderRow> rows;
     if (formValue(request.body, "sellerNumID") == scenario_.account.numericId &&
         formValue(request.body, "commentStatus") == "I_HAS_NOT_COMMENT") {
-        const auto orders = unratedOrders();
-        for (std::size_t i = (pageNumber - 1) * pageSize;
-             i < orders.size() && rows.size() < pageSize; ++i) {
-            rows.push_back({orders[i]->orderId, orders[i]->buyerNick,
-                            gbk(orders[i]->buyerRated ? "对方已评" : "双方未评")});
+        for (const SeedOrder* order : unratedOrders((pageNumber - 1) * pageSize, pageSize)) {
+            rows.push_back({order->orderId, order->buyerNick,
+                            gbk(order->buyerRated ? "对方已评" : "双方未评")});
         }
     }
     // The marketplace keeps a note of the list's last page in a cookie of its
@@ -384,8 +522,14 @@ void Site::ratePost(const httplib::Request& request, httplib::Response& response
         {"action", form.action},
         {"good-all", "on"},
     };
+    // The marketplace reads each head value as a form decoder does, so a value
+    // holding "&" or "=" must come escaped to arrive whole.
     bool valid = fields.size() >= expected.size() &&
-                 std::equal(expected.begin(), expected.end(), fields.begin());
+                 std::equal(expected.begin(), expected.end(), fields.begin(),
+                            [](const auto& wanted, const auto& sent) {
+                                return wanted.first == sent.first &&
+                                       wanted.second == percentDecoded(sent.second);
+                            });
     std::size_t at = expected.size();
     std::string rateValue;
     std::string rateContent;
@@ -430,6 +574,11 @@ void Site::ratePost(const httplib::Request& request, httplib::Response& response
         return reply(response, rateAnswerPage(false));
     }
     ratedBySeller_.insert(form.parentTradeId);
+    const auto rated = [&form](const SeedOrder* order) {
+        return order->orderId == form.parentTradeId;
+    };
+    std::erase_if(unratedFixed_, rated);
+    std::erase_if(unratedRelative_, rated);
     ratings_.push_back(
         {form.parentTradeId, rateValue, rateContent, static_cast<int>(form.items.size())});
     servedForms_.erase(served);

@@ -3,10 +3,12 @@
 // sold orders and their pages, the rating form and the check of every rating
 // posted against the form served, the verification step.
 
+#include <cstddef>
 #include <map>
 #include <mutex>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "pages.h"
@@ -39,9 +41,14 @@ public:
 
     void configure(const std::function<void(Scenario&)>& change);
     std::vector<PostedRating> ratings() const;
+    // The ratings taken from the `first` on (none past the end), and how many
+    // there are: a long run reads only what is new since its last look.
+    std::vector<PostedRating> ratingsFrom(std::size_t first) const;
+    std::size_t ratingCount() const;
     void expireSessions();
     bool verificationPending() const;
     double stallSeconds() const;
+    double dripSeconds() const;
 
 private:
     mutable std::mutex mutex_;
@@ -55,13 +62,29 @@ private:
     int dataRequests_ = 0;
     bool verificationPending_ = false;
     int nextSession_ = 0;
+    // The orders not rated by the seller, in two runs each sorted once, newest
+    // deal first: those with a fixed deal time and those dated back from
+    // "now". A moving "now" moves the second run against the first, so the
+    // list is their merge at the time of each query; both are rebuilt when
+    // the scenario changes, and a rating taken drops its order.
+    std::vector<const SeedOrder*> unratedFixed_;
+    std::vector<const SeedOrder*> unratedRelative_;
+    std::unordered_map<std::string, const SeedOrder*> ordersById_;
 
+    void indexOrders();
     bool hasSession(const httplib::Request& request) const;
-    std::vector<const SeedOrder*> unratedOrders() const;
+    // Up to `count` unrated orders from the `first` on, newest deal first.
+    std::vector<const SeedOrder*> unratedOrders(std::size_t first, std::size_t count) const;
     const SeedOrder* findOrder(const std::string& orderId) const;
     void reply(httplib::Response& response, const std::string& body,
                const std::string& type = "text/html; charset=GBK", int status = 200) const;
     void redirect(httplib::Response& response, const std::string& address) const;
+    // Where the site sends a request without a session: the login page, with
+    // the address asked for.
+    std::string loginAddress(const httplib::Request& request) const;
+    // Answers a fault that shapes the answer; false when `fault` names none.
+    bool answerFault(const std::string& fault, const httplib::Request& request,
+                     httplib::Response& response);
 
     void login(const httplib::Request& request, httplib::Response& response);
     void soldOrders(const httplib::Request& request, httplib::Response& response);

@@ -4,7 +4,9 @@
 
 namespace tesmira {
 
-void createHttpRequest(Program& program, const HttpRequestOptions& options) {
+void createHttpRequest(Program& program, HttpRequestOptions options) {
+    // The program's own requests follow redirects only on the marketplace's hosts.
+    options.redirectTrust = redirectTrustOf(program.hosts);
     program.state.httpRequest = std::make_unique<HttpRequest>(program.cookies, options);
 }
 
@@ -32,6 +34,7 @@ void releaseSharedState(SharedState& state) {
     state.httpRequest.reset();
     state.avatarImage.clear();
     state.popupAddress.clear();
+    state.recovery = {};
 }
 
 void onPopupWindowCreated(const Program& program, LoginPane& popupBrowser) {

@@ -7,7 +7,8 @@ namespace tesmira {
 
 // The main window's created event: makes the one request object of the run.
 void onMainWindowCreated(Program& program, const HttpRequestOptions& options);
-void createHttpRequest(Program& program, const HttpRequestOptions& options);
+// The request object follows redirects on the program's marketplace hosts only.
+void createHttpRequest(Program& program, HttpRequestOptions options);
 
 // The close button: ends the marketplace session, then the program.
 void quitProgram(Program& program);

@@ -20,6 +20,7 @@ struct Controls {
     StatusBar& statusBar;
     Timer& autoRateTimer;
     Timer& refreshTimer;
+    Timer& resyncTimer;  // reads the sold orders again while the program runs
     LoginPane& loginBrowser;
     PopupOpener& popup;
     Clipboard& clipboard;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/recovery_state.h"
 #include "session/http_exchange.h"
 
 namespace tesmira {
@@ -23,6 +24,7 @@ struct SharedState {
     // The one request object of the run; empty when it could not be made, and
     // then every marketplace request fails quietly.
     std::unique_ptr<HttpRequest> httpRequest;
+    RecoveryState recovery;  // what keeps the work going unattended
 };
 
 }  // namespace tesmira

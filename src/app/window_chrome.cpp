@@ -1,5 +1,6 @@
 #include "app/window_chrome.h"
 
+#include "session/session_lapse.h"
 #include "text/gbk_texts.h"
 
 namespace tesmira {
@@ -14,6 +15,11 @@ void minimizeToTray(Program& program) {
 
 void restoreFromTray(Program& program) {
     program.controls.window.setWindowVisible(true);
+    // The seller came back to log in again or to type a code: the pane first.
+    if (sessionInterrupted(program)) {
+        program.controls.loginBrowser.show();
+        program.controls.loginBrowser.raise();
+    }
 }
 
 bool showOrderMenu(Program& program, ListRole list) {

@@ -2,8 +2,11 @@
 
 #include "orders/deal_time.h"
 #include "orders/page_patterns.h"
+#include "orders/rating_schedule.h"
+#include "orders/request_chain.h"
 #include "rating/encode_form_value.h"
 #include "session/response_text.h"
+#include "session/session_lapse.h"
 #include "text/gbk_texts.h"
 #include "text/pattern.h"
 
@@ -29,8 +32,9 @@ void sortPendingByTime(Program& program, int column) {
         column, [](std::string_view a, std::string_view b) { return compareTimes(a, b) < 0; });
 }
 
-void lookUpDeadlines(Program& program) {
+bool lookUpDeadlines(Program& program) {
     Controls& c = program.controls;
+    RequestChain chain(program, ChainKind::deadlines);
     c.refreshTimer.setInterval(0);
     c.autoRateTimer.setInterval(0);
     c.statusBar.setText(1, gbk::readingDeadlinesText);
@@ -43,16 +47,17 @@ void lookUpDeadlines(Program& program) {
         if (!c.pendingList.cellText(i, 2).empty() || orderId.empty()) {
             continue;
         }
-        const std::string page = responseText(httpExchange(
-            program.state.httpRequest.get(), "get",
+        const std::string page = responseText(marketplaceExchange(
+            program, "get",
             "https://" + program.hosts.buyerTradeHost +
                 "/trade/detail/trade_order_detail.htm?biz_order_id=" + encodeFormValue(orderId)));
         const auto dealTime = page.empty() ? std::nullopt : readDealTime(page);
         if (!dealTime) {
+            chain.endedEarly();
             c.events.handlePendingEvents();
             c.loginBrowser.navigate("https://" + program.hosts.tradeHost +
                                     "/trade/detail/trade_item_detail.htm");
-            return;
+            return false;
         }
         c.pendingList.setCellText(i, 2, *dealTime);
         c.pendingList.setCellText(i, 3, daysLeftText(c.clock, readTimeText(*dealTime)));
@@ -61,7 +66,8 @@ void lookUpDeadlines(Program& program) {
     sortPendingByTime(program, 2);
     c.statusBar.setText(1, gbk::dataReadText);
     c.refreshTimer.setInterval(120000);
-    c.autoRateTimer.setInterval(60000);
+    c.autoRateTimer.setInterval(autoRatePeriodMs);
+    return true;
 }
 
 }  // namespace tesmira

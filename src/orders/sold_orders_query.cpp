@@ -4,8 +4,11 @@
 
 #include "orders/deadline_lookup.h"
 #include "orders/page_patterns.h"
+#include "orders/rating_schedule.h"
+#include "orders/request_chain.h"
 #include "orders/text_between.h"
 #include "session/request_headers.h"
+#include "session/session_lapse.h"
 #include "text/decimal_text.h"
 #include "text/gbk_texts.h"
 #include "text/pattern.h"
@@ -45,59 +48,73 @@ std::optional<SoldOrdersPage> readSoldOrdersPage(std::string_view answer) {
     return page;
 }
 
+QueryStep querySoldOrdersPage(Program& program, int& pageNumber) {
+    Controls& c = program.controls;
+    c.autoRateTimer.setInterval(0);
+    c.refreshTimer.setInterval(0);
+    const std::string answer = marketplaceExchange(
+        program, "POST",
+        "https://" + program.hosts.tradeHost +
+            "/trade/itemlist/list_sold_items.htm?commentStatus=I_HAS_NOT_COMMENT",
+        soldOrdersQueryHeaders(), soldOrdersQueryBody(pageNumber, program.state.sellerNumId));
+    if (answer.empty()) {
+        c.loginBrowser.raise();
+        c.loginBrowser.navigate("https://" + program.hosts.tradeHost +
+                                "/trade/itemlist/list_sold_items.htm");
+        return QueryStep::endedEarly;
+    }
+    c.loginBrowser.lower();
+
+    const auto page = readSoldOrdersPage(answer);
+    if (!page) {
+        return QueryStep::endedEarly;
+    }
+    for (const SoldOrderRow& row : page->rows) {
+        if (row.status == gbk::otherSideRatedStatus) {
+            if (c.ratedList.findRow(row.orderId) < 0) {
+                const int at = c.ratedList.insertRow(0, row.orderId);
+                c.ratedList.setCellText(at, 1, row.buyerName);
+                c.ratedList.setCellText(at, 2, gbk::buyerRatedText);
+            }
+        } else if (c.pendingList.findRow(row.orderId) < 0) {
+            const int at = c.pendingList.insertRow(0, row.orderId);
+            c.pendingList.setCellText(at, 1, row.buyerName);
+        }
+    }
+    const int rowCount = static_cast<int>(page->rows.size());
+    const int currentPage = page->currentPage;
+
+    // A page that names itself at or before the page asked for would send
+    // the chain round for ever; it counts as the last page.
+    if (rowCount == soldOrdersPageSize && currentPage >= pageNumber &&
+        currentPage < std::numeric_limits<int>::max()) {
+        pageNumber = currentPage + 1;
+        return QueryStep::nextPage;
+    }
+    return rowCount <= soldOrdersPageSize ? QueryStep::lastPage : QueryStep::overfullPage;
+}
+
 void querySoldOrders(Program& program, int pageNumber) {
     Controls& c = program.controls;
+    RequestChain chain(program, ChainKind::soldOrders);
     // The chain of pages is a loop here rather than nested calls, so that a
     // seller with thousands of orders cannot exhaust the stack.
     while (true) {
-        c.autoRateTimer.setInterval(0);
-        c.refreshTimer.setInterval(0);
-        const std::string answer = httpExchange(
-            program.state.httpRequest.get(), "POST",
-            "https://" + program.hosts.tradeHost +
-                "/trade/itemlist/list_sold_items.htm?commentStatus=I_HAS_NOT_COMMENT",
-            soldOrdersQueryHeaders(), soldOrdersQueryBody(pageNumber, program.state.sellerNumId));
-        if (answer.empty()) {
-            c.loginBrowser.raise();
-            c.loginBrowser.navigate("https://" + program.hosts.tradeHost +
-                                    "/trade/itemlist/list_sold_items.htm");
-            return;
+        switch (querySoldOrdersPage(program, pageNumber)) {
+            case QueryStep::nextPage:
+                continue;
+            case QueryStep::lastPage:
+                if (!lookUpDeadlines(program))
+                    chain.endedEarly();
+                return;
+            case QueryStep::overfullPage:
+                c.refreshTimer.setInterval(600000);
+                c.autoRateTimer.setInterval(autoRatePeriodMs);
+                return;
+            case QueryStep::endedEarly:
+                chain.endedEarly();
+                return;
         }
-        c.loginBrowser.lower();
-
-        const auto page = readSoldOrdersPage(answer);
-        if (!page) {
-            return;
-        }
-        for (const SoldOrderRow& row : page->rows) {
-            if (row.status == gbk::otherSideRatedStatus) {
-                if (c.ratedList.findRow(row.orderId) < 0) {
-                    const int at = c.ratedList.insertRow(0, row.orderId);
-                    c.ratedList.setCellText(at, 1, row.buyerName);
-                    c.ratedList.setCellText(at, 2, gbk::buyerRatedText);
-                }
-            } else if (c.pendingList.findRow(row.orderId) < 0) {
-                const int at = c.pendingList.insertRow(0, row.orderId);
-                c.pendingList.setCellText(at, 1, row.buyerName);
-            }
-        }
-        const int rowCount = static_cast<int>(page->rows.size());
-        const int currentPage = page->currentPage;
-
-        // A page that names itself at or before the page asked for would send
-        // the chain round for ever; it counts as the last page.
-        if (rowCount == soldOrdersPageSize && currentPage >= pageNumber &&
-            currentPage < std::numeric_limits<int>::max()) {
-            pageNumber = currentPage + 1;
-            continue;
-        }
-        if (rowCount <= soldOrdersPageSize) {
-            lookUpDeadlines(program);
-        } else {
-            c.refreshTimer.setInterval(600000);
-            c.autoRateTimer.setInterval(60000);
-        }
-        return;
     }
 }
 

@@ -18,6 +18,18 @@ std::string soldOrdersQueryBody(int pageNumber, std::string_view sellerNumId);
 // after page while a page brings exactly 15, then runs the deadline lookup.
 void querySoldOrders(Program& program, int pageNumber);
 
+enum class QueryStep {
+    nextPage,      // 15 rows: another page may follow
+    lastPage,      // fewer: the deal times come next
+    overfullPage,  // more than a page holds: the timers run, no lookup follows
+    endedEarly,    // no answer (the pane goes to the sold-items page) or no page data
+};
+
+// One page of the query: stops both timers, asks for the page and files its
+// new rows at the top of their list. On `nextPage`, `pageNumber` is the page
+// to ask for next.
+QueryStep querySoldOrdersPage(Program& program, int& pageNumber);
+
 struct SoldOrderRow {
     std::string buyerName;
     std::string orderId;

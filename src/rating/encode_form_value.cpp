@@ -15,7 +15,26 @@ void appendPercent(std::string& out, unsigned char byte) {
     out += hex[byte & 0x0F];
 }
 
+bool breaksFields(unsigned char byte) {
+    return byte == '&' || byte == '=' || byte == '%' || byte == '+' || byte == '#' || byte < 0x20 ||
+           byte == 0x7F;
+}
+
 }  // namespace
+
+std::string encodeFieldDelimiters(std::string_view value) {
+    std::string out;
+    out.reserve(value.size());
+    for (const char c : value) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (breaksFields(byte)) {
+            appendPercent(out, byte);
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
 
 std::string encodeFormValue(std::string_view text) {
     std::string out;

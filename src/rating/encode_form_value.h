@@ -12,4 +12,10 @@ namespace tesmira {
 // marketplace's form expects.
 std::string encodeFormValue(std::string_view text);
 
+// A value that goes into a form body as found, but with the bytes that would
+// add or change fields there percent-encoded: "&", "=", "%", "+", "#" and the
+// control bytes. Any other byte, GBK included, stays as it is. None of these
+// bytes is ever the second byte of a GBK character.
+std::string encodeFieldDelimiters(std::string_view value);
+
 }  // namespace tesmira

@@ -26,13 +26,17 @@ std::optional<RateForm> readRateForm(std::string_view page) {
 
 std::string ratingBody(const RateForm& form, std::string_view rateContent,
                        std::string_view rateValue) {
-    std::string body = "_tb_token_=" + form.tbToken + "&parentTradeId=" + form.parentTradeId +
-                       "&raterType=" + form.raterType + "&raterUid=" + form.raterUid +
-                       "&ratedUid=" + form.ratedUid + "&bizType=" + form.bizType +
-                       "&needRateNum=" + form.needRateNum + "&buyerNick=" + form.buyerNick +
-                       "&sellerNick=" + form.sellerNick +
-                       "&event_submit_do_create_rate=" + form.eventSubmitDoCreateRate +
-                       "&action=" + form.action + "&good-all=on&";
+    // A head value goes in as the page gives it, but a nick such as
+    // "a&rates1001=-1" must not bring fields of its own into the body.
+    const auto asFound = encodeFieldDelimiters;
+    std::string body =
+        "_tb_token_=" + asFound(form.tbToken) + "&parentTradeId=" + asFound(form.parentTradeId) +
+        "&raterType=" + asFound(form.raterType) + "&raterUid=" + asFound(form.raterUid) +
+        "&ratedUid=" + asFound(form.ratedUid) + "&bizType=" + asFound(form.bizType) +
+        "&needRateNum=" + asFound(form.needRateNum) + "&buyerNick=" + asFound(form.buyerNick) +
+        "&sellerNick=" + asFound(form.sellerNick) +
+        "&event_submit_do_create_rate=" + asFound(form.eventSubmitDoCreateRate) +
+        "&action=" + asFound(form.action) + "&good-all=on&";
     const std::string content = encodeFormValue(rateContent);
     for (std::size_t i = 0; i < form.items.size(); ++i) {
         const RateFormItem& item = form.items[i];

@@ -1,30 +1,63 @@
 #include "rating/rating_commands.h"
 
+#include <string>
+
 #include "rating/submit_rating.h"
 #include "settings/settings_store.h"
 #include "text/gbk_texts.h"
 
 namespace tesmira {
+namespace {
+
+// Rates the selected rows of `list`, the last selected first. A row whose
+// rating the marketplace did not confirm stays where it is; once a request
+// gets no answer at all, the rows still to come are left as they are too,
+// rather than waiting a time-out each. Returns how many were not rated.
+template <typename TextFor>
+int rateSelectedRows(Program& program, OrderList& list, std::string_view rateValue,
+                     const TextFor& textFor) {
+    const std::vector<int> selected = list.selectedRows();
+    int failed = 0;
+    bool answering = true;
+    for (auto row = selected.rbegin(); row != selected.rend(); ++row) {
+        const std::string orderId = list.cellText(*row, 0);
+        if (!answering) {
+            ++failed;
+            continue;
+        }
+        const RatingAttempt attempt = attemptRating(program, orderId, textFor(orderId), rateValue);
+        if (attempt.outcome == RatingOutcome::confirmed) {
+            list.deleteRow(*row);
+        } else {
+            ++failed;
+            answering = attempt.outcome != RatingOutcome::noAnswer;
+        }
+    }
+    return failed;
+}
+
+}  // namespace
 
 void rateSelectedOrders(Program& program) {
     Controls& c = program.controls;
     SharedState& state = program.state;
+    // A failed rating keeps its row and the status says how many failed; the
+    // first design dropped such rows and reported them all as rated.
+    const auto reportFailures = [&](int failed, std::string_view allDone) {
+        c.statusBar.setText(1, failed == 0
+                                   ? std::string(allDone)
+                                   : std::to_string(failed) + std::string(gbk::ordersFailedSuffix));
+    };
     if (state.activeListName == gbk::pendingListName) {
-        const std::vector<int> selected = c.pendingList.selectedRows();
-        for (auto row = selected.rbegin(); row != selected.rend(); ++row) {
-            submitRating(program, c.pendingList.cellText(*row, 0), state.goodRateText, "1");
-            c.pendingList.deleteRow(*row);
-        }
-        c.statusBar.setText(1, gbk::allOrdersRatedText);
+        const int failed = rateSelectedRows(program, c.pendingList, "1",
+                                            [&](const std::string&) { return state.goodRateText; });
+        reportFailures(failed, gbk::allOrdersRatedText);
     } else if (state.activeListName == gbk::ratedListName) {
-        const std::vector<int> selected = c.ratedList.selectedRows();
-        for (auto row = selected.rbegin(); row != selected.rend(); ++row) {
-            const std::string orderId = c.ratedList.cellText(*row, 0);
-            submitRating(program, orderId,
-                         badRatingTextFor(program.settingsDirectory, state, orderId), "-1");
-            c.ratedList.deleteRow(*row);
-        }
-        c.statusBar.setText(1, gbk::badRatingsDoneText);
+        const int failed =
+            rateSelectedRows(program, c.ratedList, "-1", [&](const std::string& orderId) {
+                return badRatingTextFor(program.settingsDirectory, state, orderId);
+            });
+        reportFailures(failed, gbk::badRatingsDoneText);
         state.popupAddress = "https://" + program.hosts.rateHost + "/myRate.htm";
         c.popup.openPopupWindow();
     }

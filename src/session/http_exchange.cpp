@@ -2,21 +2,42 @@
 
 #include <curl/curl.h>
 
-#include <chrono>
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
 namespace tesmira {
 namespace {
 
-size_t appendBody(char* data, size_t size, size_t count, void* body) {
-    static_cast<std::string*>(body)->append(data, size * count);
-    return size * count;
+constexpr int maximumRedirects = 20;
+using Clock = std::chrono::steady_clock;
+
+// Collects the decoded body, and gives up once it passes the limit, so that an
+// endless or inflating answer costs no more memory than the limit.
+struct BodySink {
+    std::string& text;
+    std::size_t limit;
+    bool overflowed = false;
+};
+
+size_t appendBody(char* data, size_t size, size_t count, void* sink) {
+    auto& body = *static_cast<BodySink*>(sink);
+    const size_t bytes = size * count;
+    if (body.text.size() + bytes > body.limit) {
+        body.overflowed = true;
+        return 0;  // libcurl ends the transfer
+    }
+    body.text.append(data, bytes);
+    return bytes;
 }
 
 bool isPost(std::string_view verb) {
     return verb.size() == 4 && (verb[0] | 0x20) == 'p' && (verb[1] | 0x20) == 'o' &&
            (verb[2] | 0x20) == 's' && (verb[3] | 0x20) == 't';
+}
+
+bool isRedirect(long status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
 struct HeaderList {
@@ -30,6 +51,78 @@ struct HeaderList {
         return true;
     }
 };
+
+// One request of an exchange: the first, or one that follows a redirect.
+struct Hop {
+    bool post = false;
+    std::string address;
+    std::vector<HttpHeader> headers;
+    const std::string* body = nullptr;
+};
+
+long millisecondsUntil(Clock::time_point deadline) {
+    return static_cast<long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
+}
+
+// The handle is not reset between requests: every option a request depends
+// on is set here each time, and libcurl 7.88 leaks the cookie engine's file
+// list on a reset.
+CURLcode performHop(CURL* curl, const HttpRequestOptions& options, const std::string& extraCa,
+                    const Hop& hop, Clock::time_point deadline, BodySink& sink) {
+    const long remaining = millisecondsUntil(deadline);
+    if (remaining <= 0)
+        return CURLE_OPERATION_TIMEDOUT;
+    HeaderList headerList;
+    for (const HttpHeader& header : hop.headers) {
+        if (!headerList.add(header.name + ": " + header.value))
+            return CURLE_OUT_OF_MEMORY;
+    }
+    // libcurl would otherwise add "Expect: 100-continue" to larger bodies.
+    if (!headerList.add("Expect:"))
+        return CURLE_OUT_OF_MEMORY;
+
+    bool ok = curl_easy_setopt(curl, CURLOPT_URL, hop.address.c_str()) == CURLE_OK;
+    ok = ok && curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK;
+    ok = ok && curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;
+    ok = ok && curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK;
+    ok = ok && curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "") == CURLE_OK;
+    ok = ok && curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS,
+                                std::min(options.connectTimeoutMs, remaining)) == CURLE_OK;
+    ok = ok && curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, remaining) == CURLE_OK;
+    ok = ok && curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE,
+                                static_cast<curl_off_t>(options.maximumBodyBytes)) == CURLE_OK;
+    ok = ok && curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK;
+    ok = ok && curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK;
+    ok = ok && curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headerList.list) == CURLE_OK;
+    ok = ok && curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendBody) == CURLE_OK;
+    ok = ok && curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink) == CURLE_OK;
+    if (!options.userAgent.empty()) {
+        ok = ok && curl_easy_setopt(curl, CURLOPT_USERAGENT, options.userAgent.c_str()) == CURLE_OK;
+    }
+    if (!extraCa.empty()) {
+        // The simulator's authority beside the system's: the system's
+        // directory of roots stays, the blob takes the bundle's place.
+        curl_blob blob{const_cast<char*>(extraCa.data()), extraCa.size(), CURL_BLOB_NOCOPY};
+        ok = ok && curl_easy_setopt(curl, CURLOPT_CAINFO_BLOB, &blob) == CURLE_OK;
+    }
+    if (hop.post) {
+        ok = ok && curl_easy_setopt(curl, CURLOPT_POST, 1L) == CURLE_OK;
+        ok = ok && curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE,
+                                    static_cast<curl_off_t>(hop.body->size())) == CURLE_OK;
+        ok = ok && curl_easy_setopt(curl, CURLOPT_POSTFIELDS, hop.body->data()) == CURLE_OK;
+    } else {
+        // The last post's body is not the caller's any more.
+        ok = ok && curl_easy_setopt(curl, CURLOPT_POSTFIELDS, nullptr) == CURLE_OK;
+        ok = ok && curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L) == CURLE_OK;
+    }
+    // libcurl sends a request again on a new connection when a kept-alive one
+    // turns out dead before any answer, and the marketplace may have taken a
+    // post by then: a post goes on a connection of its own, which is never
+    // retried.
+    ok = ok && curl_easy_setopt(curl, CURLOPT_FRESH_CONNECT, hop.post ? 1L : 0L) == CURLE_OK;
+    return ok ? curl_easy_perform(curl) : CURLE_FAILED_INIT;
+}
 
 }  // namespace
 
@@ -64,106 +157,99 @@ HttpRequest::~HttpRequest() = default;
 std::string HttpRequest::exchange(std::string_view verb, std::string_view address,
                                   const std::vector<HttpHeader>& headers,
                                   const std::optional<std::string>& body) {
+    outcome_ = {};
+    redirectAddress_.clear();
     CURL* curl = handle_->curl;
     if (curl == nullptr) {
+        ++unanswered_;
         return {};
     }
-    // The handle is not reset between exchanges: every option an exchange
-    // depends on is set below each time, and libcurl 7.88 leaks the cookie
-    // engine's file list on a reset.
-    std::string answer;
-    HeaderList headerList;
-    for (const HttpHeader& header : headers) {
-        if (!headerList.add(header.name + ": " + header.value))
-            return {};
-    }
-    // libcurl would otherwise add "Expect: 100-continue" to larger bodies.
-    if (!headerList.add("Expect:"))
-        return {};
-
-    const std::string url(address);
-    bool ok = curl_easy_setopt(curl, CURLOPT_URL, url.c_str()) == CURLE_OK;
-    ok = ok && curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK;
-    ok = ok && curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK;
-    ok = ok && curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;
-    ok = ok && curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, options_.followRedirects ? 1L : 0L) ==
-                   CURLE_OK;
-    ok = ok && curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 20L) == CURLE_OK;
-    ok = ok && curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "") == CURLE_OK;
-    ok = ok &&
-         curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, options_.connectTimeoutMs) == CURLE_OK;
-    ok = ok && curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, options_.totalTimeoutMs) == CURLE_OK;
-    ok = ok && curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK;
-    ok = ok && curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK;
-    ok = ok && curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headerList.list) == CURLE_OK;
-    ok = ok && curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendBody) == CURLE_OK;
-    ok = ok && curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer) == CURLE_OK;
-    if (!options_.userAgent.empty()) {
-        ok =
-            ok && curl_easy_setopt(curl, CURLOPT_USERAGENT, options_.userAgent.c_str()) == CURLE_OK;
-    }
-    if (!handle_->extraCa.empty()) {
-        // The simulator's authority beside the system's: the system's
-        // directory of roots stays, the blob takes the bundle's place.
-        curl_blob blob{handle_->extraCa.data(), handle_->extraCa.size(), CURL_BLOB_NOCOPY};
-        ok = ok && curl_easy_setopt(curl, CURLOPT_CAINFO_BLOB, &blob) == CURLE_OK;
-    }
-    // libcurl reads the body from the caller's bytes while it sends.
     static const std::string noBody;
-    const std::string& bytes = body ? *body : noBody;
-    if (isPost(verb)) {
-        ok = ok && curl_easy_setopt(curl, CURLOPT_POST, 1L) == CURLE_OK;
-        ok = ok && curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE,
-                                    static_cast<curl_off_t>(bytes.size())) == CURLE_OK;
-        ok = ok && curl_easy_setopt(curl, CURLOPT_POSTFIELDS, bytes.data()) == CURLE_OK;
-    } else {
-        // The last post's body is not the caller's any more.
-        ok = ok && curl_easy_setopt(curl, CURLOPT_POSTFIELDS, nullptr) == CURLE_OK;
-        ok = ok && curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L) == CURLE_OK;
-    }
+    Hop hop{isPost(verb), std::string(address), headers, body ? &*body : &noBody};
+    const auto deadline = Clock::now() + std::chrono::milliseconds(options_.totalTimeoutMs);
 
-    // The cookie engine starts from the shared store and hands back to it
-    // whatever the answers set, also along redirects.
-    ok = ok && curl_easy_setopt(curl, CURLOPT_COOKIELIST, "ALL") == CURLE_OK;
-    for (const std::string& line : cookies_.netscapeLines()) {
-        ok = ok && curl_easy_setopt(curl, CURLOPT_COOKIELIST, line.c_str()) == CURLE_OK;
+    // Redirects are followed here rather than by libcurl: only to the
+    // marketplace's own https hosts, and a post is never sent twice.
+    loadCookies();
+    std::string answer;
+    for (int redirects = 0;; ++redirects) {
+        answer.clear();
+        BodySink sink{answer, options_.maximumBodyBytes};
+        const auto sent = Clock::now();
+        const CURLcode result = performHop(curl, options_, handle_->extraCa, hop, deadline, sink);
+        networkWait_ += std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - sent);
+        long connects = 0;
+        if (curl_easy_getinfo(curl, CURLINFO_NUM_CONNECTS, &connects) == CURLE_OK)
+            connectionsOpened_ += connects;
+        if (result != CURLE_OK) {
+            outcome_.end = sink.overflowed || result == CURLE_FILESIZE_EXCEEDED
+                               ? ExchangeEnd::tooLarge
+                               : ExchangeEnd::noAnswer;
+            break;
+        }
+        long status = 0;
+        char* location = nullptr;
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+        curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location);
+        outcome_ = {ExchangeEnd::answered, status, hop.address};
+        if (!isRedirect(status) || location == nullptr) {
+            break;
+        }
+        if (!options_.followRedirects) {
+            redirectAddress_ = location;
+            break;
+        }
+        const std::string target = location;
+        // A 307 or 308 asks for the post again, which could rate twice.
+        if (redirects == maximumRedirects || (hop.post && status >= 307) ||
+            !isTrustedRedirect(target, options_.redirectTrust)) {
+            outcome_.end = ExchangeEnd::redirectRefused;
+            break;
+        }
+        hop.headers = headersAfterRedirect(hop.headers, hop.post,
+                                           hostNameOf(target) != hostNameOf(hop.address));
+        hop.post = false;
+        hop.address = target;
     }
-    if (!ok) {
+    saveCookies();
+    if (outcome_.end != ExchangeEnd::answered) {
+        if (outcome_.end != ExchangeEnd::redirectRefused)
+            ++unanswered_;
         return {};
     }
+    return answer;
+}
 
-    const auto sent = std::chrono::steady_clock::now();
-    const CURLcode result = curl_easy_perform(curl);
-    networkWait_ += std::chrono::duration_cast<std::chrono::microseconds>(
-        std::chrono::steady_clock::now() - sent);
-    char* redirect = nullptr;
-    redirectAddress_ =
-        result == CURLE_OK &&
-                curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &redirect) == CURLE_OK &&
-                redirect != nullptr
-            ? redirect
-            : "";
-
-    long connects = 0;
-    if (curl_easy_getinfo(curl, CURLINFO_NUM_CONNECTS, &connects) == CURLE_OK) {
-        connectionsOpened_ += connects;
+// The cookie engine starts from the shared store and hands back to it
+// whatever the answers set, also along redirects.
+void HttpRequest::loadCookies() {
+    CURL* curl = handle_->curl;
+    curl_easy_setopt(curl, CURLOPT_COOKIELIST, "ALL");
+    for (const std::string& line : cookies_.netscapeLines()) {
+        curl_easy_setopt(curl, CURLOPT_COOKIELIST, line.c_str());
     }
+}
+
+void HttpRequest::saveCookies() {
     curl_slist* cookieList = nullptr;
-    if (curl_easy_getinfo(curl, CURLINFO_COOKIELIST, &cookieList) == CURLE_OK) {
-        std::vector<std::string> lines;
-        for (curl_slist* item = cookieList; item != nullptr; item = item->next) {
-            lines.emplace_back(item->data);
-        }
-        curl_slist_free_all(cookieList);
-        cookies_.replaceWithNetscapeLines(lines);
+    if (curl_easy_getinfo(handle_->curl, CURLINFO_COOKIELIST, &cookieList) != CURLE_OK)
+        return;
+    std::vector<std::string> lines;
+    for (curl_slist* item = cookieList; item != nullptr; item = item->next) {
+        lines.emplace_back(item->data);
     }
-    return result == CURLE_OK ? answer : std::string();
+    curl_slist_free_all(cookieList);
+    cookies_.replaceWithNetscapeLines(lines);
 }
 
 std::string httpExchange(HttpRequest* request, std::string_view verb, std::string_view address,
                          const std::vector<HttpHeader>& headers,
                          const std::optional<std::string>& body) {
     return request != nullptr ? request->exchange(verb, address, headers, body) : std::string();
+}
+
+ExchangeOutcome lastExchangeOutcome(const HttpRequest* request) {
+    return request != nullptr ? request->lastOutcome() : ExchangeOutcome{};
 }
 
 }  // namespace tesmira

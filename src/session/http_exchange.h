@@ -5,6 +5,7 @@
 // store; the program never sets a "Cookie" header itself.
 
 #include <chrono>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,20 +13,37 @@
 #include <vector>
 
 #include "session/cookie_store.h"
+#include "session/redirect_policy.h"
 
 namespace tesmira {
-
-struct HttpHeader {
-    std::string name;
-    std::string value;
-};
 
 struct HttpRequestOptions {
     std::string userAgent;    // sent where a request names none: the browser pane's
     std::string extraCaFile;  // a certificate authority trusted besides the system's
-    long connectTimeoutMs = 15000;
-    long totalTimeoutMs = 60000;  // a stalled answer must not freeze the program for ever
-    bool followRedirects = true;  // a browser pane follows them itself, one page at a time
+    // Bounds of one exchange, redirects included, whatever the server does: a
+    // stalled or dripping answer must not hold the program for long.
+    long connectTimeoutMs = 10000;
+    long totalTimeoutMs = 30000;
+    bool followRedirects = true;    // a browser pane follows them itself, one page at a time
+    RedirectTrust redirectTrust{};  // where redirects may lead; nowhere when empty
+    // An answer larger than this once decoded (an endless body, a compressed
+    // bomb) ends the exchange as a failure.
+    std::size_t maximumBodyBytes = 16 * 1024 * 1024;
+};
+
+// How the last exchange ended, for the callers that must tell a marketplace
+// that answered from one that did not.
+enum class ExchangeEnd {
+    answered,         // an answer came back, whatever its status
+    noAnswer,         // none at all: refused, reset, timed out, a TLS failure
+    tooLarge,         // the body passed the limit
+    redirectRefused,  // a redirect led off the marketplace, down to http, or re-posted
+};
+
+struct ExchangeOutcome {
+    ExchangeEnd end = ExchangeEnd::noAnswer;
+    long status = 0;           // of the answer delivered; 0 when none
+    std::string finalAddress;  // the address that answered, after redirects
 };
 
 // The one request object of the run: one libcurl handle, so one kept-alive
@@ -43,7 +61,10 @@ public:
                          const std::vector<HttpHeader>& headers,
                          const std::optional<std::string>& body);
 
-    // Where the last answer redirected to; empty when it did not.
+    const ExchangeOutcome& lastOutcome() const { return outcome_; }
+
+    // Where the last answer redirected to when redirects are not followed;
+    // empty when it did not redirect.
     const std::string& redirectAddress() const { return redirectAddress_; }
 
     // How many connections the handle has opened so far.
@@ -54,19 +75,30 @@ public:
     // besides its own work.
     std::chrono::microseconds networkWait() const { return networkWait_; }
 
+    // How many exchanges so far got no answer at all (or too large a one).
+    long unansweredExchanges() const { return unanswered_; }
+
 private:
     struct Handle;
     std::unique_ptr<Handle> handle_;
     CookieStore& cookies_;
     HttpRequestOptions options_;
     long connectionsOpened_ = 0;
+    long unanswered_ = 0;
     std::chrono::microseconds networkWait_{0};
     std::string redirectAddress_;
+    ExchangeOutcome outcome_;
+
+    void loadCookies();
+    void saveCookies();
 };
 
 // Empty bytes when there is no request object, as when it could not be made.
 std::string httpExchange(HttpRequest* request, std::string_view verb, std::string_view address,
                          const std::vector<HttpHeader>& headers = {},
                          const std::optional<std::string>& body = std::nullopt);
+
+// How the last exchange of `request` ended; no answer when there is no object.
+ExchangeOutcome lastExchangeOutcome(const HttpRequest* request);
 
 }  // namespace tesmira

@@ -1,6 +1,8 @@
 #include "session/session_start.h"
 
+#include "orders/resync.h"
 #include "orders/sold_orders_query.h"
+#include "session/session_lapse.h"
 #include "settings/settings_store.h"
 #include "text/gbk_texts.h"
 #include "text/pattern.h"
@@ -68,10 +70,11 @@ void startSession(Program& program, std::string_view homePage) {
     loadRateTexts(program.settingsDirectory, state);
     loadAutoRateDays(program.settingsDirectory, state);
 
-    state.avatarImage = httpExchange(state.httpRequest.get(), "get",
-                                     "https://" + program.hosts.avatarHost +
-                                         "/avatar/getAvatar.do?userId=" + state.sellerNumId +
-                                         "&width=80&height=80&type=sns");
+    state.avatarImage = marketplaceExchange(program, "get",
+                                            "https://" + program.hosts.avatarHost +
+                                                "/avatar/getAvatar.do?userId=" + state.sellerNumId +
+                                                "&width=80&height=80&type=sns");
+    const bool marketplaceAnswers = !lastExchangeUnanswered(program);
     const std::string icon = buildWindowIcon(c.pictures.iconPixels(state.avatarImage));
     c.window.setIcon(icon);
     c.trayIcon.setIcon(icon);
@@ -81,7 +84,13 @@ void startSession(Program& program, std::string_view homePage) {
     c.window.setTitle(state.accountName);
     state.activeListName = gbk::pendingListName;
     c.window.setSettingsEnabled(true);
-    querySoldOrders(program, 1);
+    // A marketplace that did not answer would hold the window another
+    // time-out for the first page: the query is left to the resync a minute on.
+    if (marketplaceAnswers) {
+        querySoldOrders(program, 1);
+    } else {
+        scheduleResync(program, false, true);
+    }
 }
 
 }  // namespace tesmira

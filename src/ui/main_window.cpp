@@ -8,6 +8,7 @@
 
 #include "app/lifecycle.h"
 #include "orders/rating_schedule.h"
+#include "orders/resync.h"
 #include "rating/rating_commands.h"
 #include "session/login_watcher.h"
 #include "ui/flat_button.h"
@@ -59,6 +60,10 @@ MainWindow::MainWindow(MainWindowOptions options)
           if (program_)
               refreshTick(*program_);
       }),
+      resyncTimer_([this] {
+          if (program_)
+              resyncTick(*program_);
+      }),
       loginBrowser_(loginView_, {&titleShape_, &statusBar_}),
       tray_([this] {
           if (program_)
@@ -76,9 +81,9 @@ MainWindow::~MainWindow() {
 }
 
 Controls MainWindow::controls(const Clock& clock) {
-    return Controls{pendingList_,  ratedList_, status_,    autoRateTimer_, refreshTimer_,
-                    loginBrowser_, *this,      clipboard_, tray_,          pause_,
-                    *this,         pictures_,  clock};
+    return Controls{pendingList_, ratedList_,    status_,   autoRateTimer_, refreshTimer_,
+                    resyncTimer_, loginBrowser_, *this,     clipboard_,     tray_,
+                    pause_,       *this,         pictures_, clock};
 }
 
 void MainWindow::layOut() {

@@ -70,6 +70,7 @@ public:
     TrayIconControl& trayIcon() { return tray_; }
     TimerControl& autoRateTimer() { return autoRateTimer_; }
     TimerControl& refreshTimer() { return refreshTimer_; }
+    TimerControl& resyncTimer() { return resyncTimer_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -94,7 +95,7 @@ private:
 
     OrderListControl pendingList_, ratedList_;
     StatusBarControl status_;
-    TimerControl autoRateTimer_, refreshTimer_;
+    TimerControl autoRateTimer_, refreshTimer_, resyncTimer_;
     BrowserPaneControl loginBrowser_;
     TrayIconControl tray_;
     ClipboardControl clipboard_;

@@ -11,10 +11,12 @@ TrayIconControl::TrayIconControl(std::function<void()> onClick) {
     icon_.setIcon(startIcon());
     icon_.setToolTip("Tesmira");
     QObject::connect(&icon_, &QSystemTrayIcon::activated,
-                     [onClick = std::move(onClick)](QSystemTrayIcon::ActivationReason reason) {
+                     [onClick](QSystemTrayIcon::ActivationReason reason) {
                          if (reason == QSystemTrayIcon::Trigger)
                              onClick();
                      });
+    // A balloon asks the seller to click it: the click does what the icon's does.
+    QObject::connect(&icon_, &QSystemTrayIcon::messageClicked, [onClick] { onClick(); });
     icon_.show();
 }
 

@@ -194,7 +194,9 @@ TEST_F(AutomaticRating, ARatingTheMarketplaceDidNotConfirmIsTriedAgainAtTheNextT
     EXPECT_EQ(autoRateTimer->interval(), 60000);
 
     logInThroughThePane();
-    loop.advance(60000);
+    // The new login reads the orders again at once, and the minute of the
+    // next tick starts from there.
+    loop.advance(62000);
     std::vector<std::string> rated;
     for (const auto& rating : marketplace->site().ratings())
         rated.push_back(rating.orderId);

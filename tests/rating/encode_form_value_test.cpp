@@ -68,5 +68,37 @@ TEST(EncodeFormValue, AnyPercentDecoderGivesTheBytesBack) {
     }
 }
 
+// A value from the rating page keeps its bytes, GBK included, but can no
+// longer add a field of its own or change the meaning of the next one.
+TEST(EncodeFieldDelimiters, EncodesOnlyWhatWouldChangeTheFields) {
+    using namespace std::string_view_literals;
+    const std::pair<std::string_view, std::string> cases[] = {
+        {"plain_nick-1.0", "plain_nick-1.0"},
+        {"a&rates1001=-1", "a%26rates1001%3D-1"},
+        {"100%+#tag", "100%25%2B%23tag"},
+        {"\xBF\xEC\xC0\xD6 a", "\xBF\xEC\xC0\xD6 a"},  // GBK and a space as found
+        {"\x81@\x81~", "\x81@\x81~"},                  // trail bytes in the ASCII range
+        {"line\r\nbreak\x7F\0"sv, "line%0D%0Abreak%7F%00"},
+        {"", ""},
+    };
+    for (const auto& [input, output] : cases) {
+        EXPECT_EQ(encodeFieldDelimiters(input), output) << output;
+    }
+}
+
+TEST(EncodeFieldDelimiters, APercentDecoderGivesTheBytesBack) {
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> byte(0, 255);
+    for (int round = 0; round < 5000; ++round) {
+        std::string input;
+        for (int n = round % 30; n > 0; --n) {
+            input += static_cast<char>(byte(random));
+        }
+        const std::string encoded = encodeFieldDelimiters(input);
+        ASSERT_EQ(percentDecode(encoded), input);
+        ASSERT_EQ(encoded.find_first_of("&=+#"), std::string::npos);
+    }
+}
+
 }  // namespace
 }  // namespace tesmira

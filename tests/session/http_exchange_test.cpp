@@ -222,6 +222,117 @@ TEST_F(HttpExchange, OneConnectionPerHostServesAWholeRun) {
     EXPECT_EQ(request->connectionsOpened(), 4);
 }
 
+// However the server misbehaves, an exchange ends within its time limit or
+// its size limit, as a failure, and the next one works again.
+TEST_F(HttpExchange, EveryExchangeEndsWithinItsLimitsWhateverTheServerDoes) {
+    struct Case {
+        const char* name;
+        marketsim::FaultKind fault;
+        long totalTimeoutMs;
+        ExchangeEnd end;
+    };
+    const Case cases[] = {
+        {"stalled answer", marketsim::FaultKind::stall, 1000, ExchangeEnd::noAnswer},
+        {"a byte at a time", marketsim::FaultKind::slowDrip, 1000, ExchangeEnd::noAnswer},
+        // A generous time limit, so that the size limit is what ends these.
+        {"endless body", marketsim::FaultKind::endlessBody, 60000, ExchangeEnd::tooLarge},
+        {"gzip bomb", marketsim::FaultKind::gzipBomb, 60000, ExchangeEnd::tooLarge},
+    };
+    for (const Case& c : cases) {
+        marketsim::Scenario scenario;
+        scenario.faults = {{marketsim::Endpoint::loginPage, c.fault}};
+        scenario.stallSeconds = 30;
+        scenario.dripSeconds = 0.2;
+        HttpRequestOptions options;
+        options.totalTimeoutMs = c.totalTimeoutMs;
+        startMarketplace(scenario, options);
+        const long unansweredBefore = request->unansweredExchanges();
+        EXPECT_EQ(exchange("get", https(hosts.loginHost, "/member/login.jhtml")), "") << c.name;
+        EXPECT_EQ(request->lastOutcome().end, c.end) << c.name;
+        EXPECT_EQ(request->unansweredExchanges(), unansweredBefore + 1) << c.name;
+        EXPECT_FALSE(
+            exchange("get", https(hosts.avatarHost, "/avatar/getAvatar.do?userId=1")).empty())
+            << c.name << ": the next exchange works again";
+        EXPECT_EQ(request->lastOutcome().end, ExchangeEnd::answered);
+    }
+}
+
+TEST_F(HttpExchange, RedirectsLeadOnlyToTheMarketplacesOwnHttpsHosts) {
+    struct Case {
+        const char* name;
+        marketsim::FaultKind fault;
+        ExchangeEnd end;
+    };
+    for (const Case c :
+         {Case{"to the login page", marketsim::FaultKind::redirectToLogin, ExchangeEnd::answered},
+          Case{"to another host", marketsim::FaultKind::redirectElsewhere,
+               ExchangeEnd::redirectRefused},
+          Case{"down to http", marketsim::FaultKind::redirectToHttp,
+               ExchangeEnd::redirectRefused}}) {
+        marketsim::Scenario scenario;
+        scenario.faults = {{marketsim::Endpoint::avatar, c.fault}};
+        startMarketplace(scenario);
+        const std::string answer =
+            exchange("get", https(hosts.avatarHost, "/avatar/getAvatar.do?userId=1"));
+        EXPECT_EQ(request->lastOutcome().end, c.end) << c.name;
+        EXPECT_EQ(answer.find("J_Quick2Static") != std::string::npos,
+                  c.end == ExchangeEnd::answered)
+            << c.name;
+        EXPECT_EQ(marketplace->log().requests().size(), c.end == ExchangeEnd::answered ? 2u : 1u)
+            << c.name << ": nothing went where the redirect pointed";
+        for (const auto& logged : marketplace->log().requests()) {
+            EXPECT_EQ(logged.scheme, "https") << c.name;
+        }
+    }
+}
+
+// A rating post answered by a redirect to the login page: the page is fetched
+// with a plain GET, without the post's body headers (a stale Content-Length
+// would make the server wait for a body that never comes) and without the
+// post's Host, which names the rating host.
+TEST_F(HttpExchange, APostAnsweredByARedirectIsFollowedByAPlainGet) {
+    marketsim::Scenario scenario;
+    scenario.faults = {{marketsim::Endpoint::ratePost, marketsim::FaultKind::redirectToLogin}};
+    startMarketplace(scenario);
+    const std::string body = "_tb_token_=x&rates1=1";
+    const std::string answer =
+        exchange("POST", https(hosts.rateHost, "/remarkBuyer.jhtml?tradeID=1"),
+                 ratingPostHeaders(hosts.rateHost, body.size()), body);
+    EXPECT_NE(answer.find("J_Quick2Static"), std::string::npos);
+    EXPECT_EQ(request->lastOutcome().finalAddress.find("https://" + hosts.loginHost), 0u);
+
+    const auto logins = requestsTo("/member/login.jhtml");
+    ASSERT_EQ(logins.size(), 1u);
+    EXPECT_EQ(logins[0].method, "GET");
+    EXPECT_EQ(logins[0].body, "");
+    EXPECT_EQ(logins[0].header("Content-Length"), "");
+    EXPECT_EQ(logins[0].header("Content-Type"), "");
+    EXPECT_EQ(logins[0].host, hosts.loginHost);
+    EXPECT_EQ(logins[0].header("Accept-Language"), ratingPostHeaders("", 0)[2].value)
+        << "the other headers go along";
+}
+
+// The marketplace takes a rating post, then the connection breaks before the
+// answer. libcurl would send the request again on a new connection if the
+// post had gone on a kept-alive one; the rating must not go out twice.
+TEST_F(HttpExchange, APostGoesOnTheWireAtMostOnce) {
+    marketsim::Scenario scenario;
+    scenario.faults = {{marketsim::Endpoint::ratePost, marketsim::FaultKind::takeThenReset}};
+    startMarketplace(scenario);
+    logIn();
+    exchange("get",
+             https(hosts.rateHost, "/remarkBuyer.jhtml?tradeID=1"));  // a kept-alive connection
+    const std::string body = "_tb_token_=x";
+    EXPECT_EQ(exchange("POST", https(hosts.rateHost, "/remarkBuyer.jhtml?tradeID=1"),
+                       ratingPostHeaders(hosts.rateHost, body.size()), body),
+              "");
+    EXPECT_EQ(request->lastOutcome().end, ExchangeEnd::noAnswer);
+    int posts = 0;
+    for (const auto& logged : requestsTo("/remarkBuyer.jhtml"))
+        posts += logged.method == "POST";
+    EXPECT_EQ(posts, 1);
+}
+
 TEST_F(HttpExchange, ALapsedSessionDeliversTheLoginPage) {
     startMarketplace();
     logIn();

@@ -3,16 +3,37 @@
 #include "rating/encode_form_value.h"
 
 namespace tesmira::test {
+namespace {
+
+// Head values go as found, but with the bytes that would break the body
+// into other fields escaped; written here apart from the program's encoder.
+std::string asFoundInBody(const std::string& value) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const char c : value) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::string_view("&=%+#").find(c) != std::string_view::npos || byte < 0x20 ||
+            byte == 0x7F) {
+            out += {'%', hex[byte >> 4], hex[byte & 15]};
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+}  // namespace
 
 std::string expectedRatingBody(const marketsim::RateFormFields& form, const std::string& value,
                                const std::string& content) {
-    std::string body = "_tb_token_=" + form.tbToken + "&parentTradeId=" + form.parentTradeId +
-                       "&raterType=" + form.raterType + "&raterUid=" + form.raterUid +
-                       "&ratedUid=" + form.ratedUid + "&bizType=" + form.bizType +
-                       "&needRateNum=" + form.needRateNum + "&buyerNick=" + form.buyerNick +
-                       "&sellerNick=" + form.sellerNick +
-                       "&event_submit_do_create_rate=" + form.eventSubmitDoCreateRate +
-                       "&action=" + form.action + "&good-all=on&";
+    const auto h = asFoundInBody;
+    std::string body = "_tb_token_=" + h(form.tbToken) + "&parentTradeId=" + h(form.parentTradeId) +
+                       "&raterType=" + h(form.raterType) + "&raterUid=" + h(form.raterUid) +
+                       "&ratedUid=" + h(form.ratedUid) + "&bizType=" + h(form.bizType) +
+                       "&needRateNum=" + h(form.needRateNum) + "&buyerNick=" + h(form.buyerNick) +
+                       "&sellerNick=" + h(form.sellerNick) +
+                       "&event_submit_do_create_rate=" + h(form.eventSubmitDoCreateRate) +
+                       "&action=" + h(form.action) + "&good-all=on&";
     for (std::size_t i = 0; i < form.items.size(); ++i) {
         const auto& item = form.items[i];
         const std::string& b = item.bizOrderId;
@@ -38,6 +59,7 @@ void MarketplaceTest::startMarketplace(marketsim::Scenario scenario, HttpRequest
         options.userAgent = paneUserAgent;
     if (options.extraCaFile.empty())
         options.extraCaFile = marketplace->caFile();
+    options.redirectTrust = redirectTrustOf(hosts);
     request = std::make_unique<HttpRequest>(cookies, options);
 }
 

@@ -11,7 +11,9 @@ void EventLoop::runEvents() {
     while (!events_.empty()) {
         auto event = std::move(events_.front());
         events_.erase(events_.begin());
+        yield();
         event();
+        yield();
     }
 }
 
@@ -32,7 +34,9 @@ void EventLoop::advance(std::int64_t milliseconds) {
             clock.advanceSeconds((next->dueMs() / 1000) - (nowMs_ / 1000));
             nowMs_ = next->dueMs();
         }
+        yield();
         next->fire();
+        yield();
         runEvents();
     }
     if (target > nowMs_) {

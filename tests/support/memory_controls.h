@@ -36,8 +36,16 @@ public:
 
     std::int64_t nowMs() const { return nowMs_; }
 
+    // Called each time the loop gets its thread back and hands it out again:
+    // before and after every event and timer tick it runs.
+    std::function<void()> onYield;
+
 private:
     friend class MemoryTimer;
+    void yield() {
+        if (onYield)
+            onYield();
+    }
     std::vector<std::function<void()>> events_;
     std::vector<class MemoryTimer*> timers_;
     std::int64_t nowMs_ = 0;  // milliseconds since the loop began, kept beside the clock

@@ -2,6 +2,7 @@
 
 #include "app/lifecycle.h"
 #include "orders/rating_schedule.h"
+#include "orders/resync.h"
 #include "rating/encode_form_value.h"
 
 namespace tesmira::test {
@@ -9,25 +10,24 @@ namespace tesmira::test {
 ProgramTest::ProgramTest() {
     autoRateTimer = std::make_unique<MemoryTimer>(loop, [this] { autoRateTick(*program); });
     refreshTimer = std::make_unique<MemoryTimer>(loop, [this] { refreshTick(*program); });
+    resyncTimer = std::make_unique<MemoryTimer>(loop, [this] { resyncTick(*program); });
 }
 
 void ProgramTest::start(marketsim::Scenario scenario) {
     scenario.now = [this] { return loop.clock.now(); };
     marketplace = std::make_unique<marketsim::Marketplace>(std::move(scenario));
     ASSERT_TRUE(marketplace->start());
-    const HttpRequestOptions options{.userAgent = "Tesmira test pane",
-                                     .extraCaFile = marketplace->caFile(),
-                                     .connectTimeoutMs = 15000,
-                                     .totalTimeoutMs = 20000,
-                                     .followRedirects = true};
+    HttpRequestOptions options = requestOptions;
+    options.extraCaFile = marketplace->caFile();
     pane = std::make_unique<MemoryPane>(loop, cookies, options);
     program = std::make_unique<Program>(Program{
         .state = {},
         .hosts = marketplace->hosts(),
         .settingsDirectory = settings.path(),
         .cookies = cookies,
-        .controls = Controls{pendingList, ratedList, statusBar, *autoRateTimer, *refreshTimer,
-                             *pane, popup, clipboard, tray, pause, window, pictures, loop.clock},
+        .controls =
+            Controls{pendingList, ratedList, statusBar, *autoRateTimer, *refreshTimer, *resyncTimer,
+                     *pane, popup, clipboard, tray, pause, window, pictures, loop.clock},
     });
     popup.program = program.get();
     pane->attach(*program);
@@ -43,8 +43,9 @@ void ProgramTest::startOffline() {
         .hosts = productionHosts(),
         .settingsDirectory = settings.path(),
         .cookies = cookies,
-        .controls = Controls{pendingList, ratedList, statusBar, *autoRateTimer, *refreshTimer,
-                             *pane, popup, clipboard, tray, pause, window, pictures, loop.clock},
+        .controls =
+            Controls{pendingList, ratedList, statusBar, *autoRateTimer, *refreshTimer, *resyncTimer,
+                     *pane, popup, clipboard, tray, pause, window, pictures, loop.clock},
     });
     popup.program = program.get();
 }

@@ -18,7 +18,8 @@ protected:
     ProgramTest();
 
     // Starts the marketplace with `scenario` (its "now" is the test's clock)
-    // and the program on it, the pane on its start address.
+    // and the program on it, the pane on its start address, with the request
+    // options below (the simulator's authority is added).
     void start(marketsim::Scenario scenario);
     // The program on the production hosts with no request object: for the
     // handlers that decide without the network.
@@ -28,6 +29,10 @@ protected:
 
     static LocalTime startTime() { return localTimeOf(2026, 12, 11, 9, 0, 0); }
 
+    HttpRequestOptions requestOptions{.userAgent = "Tesmira test pane",
+                                      .extraCaFile = "",
+                                      .connectTimeoutMs = 15000,
+                                      .totalTimeoutMs = 20000};
     EventLoop loop{startTime()};
     TemporaryDirectory settings;
     CookieStore cookies;
@@ -36,6 +41,7 @@ protected:
     MemoryStatusBar statusBar;
     std::unique_ptr<MemoryTimer> autoRateTimer;
     std::unique_ptr<MemoryTimer> refreshTimer;
+    std::unique_ptr<MemoryTimer> resyncTimer;
     std::unique_ptr<MemoryPane> pane;
     MemoryPopup popup;
     MemoryClipboard clipboard;

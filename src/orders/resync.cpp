@@ -1,0 +1,88 @@
+#include "orders/resync.h"
+
+#include <algorithm>
+
+#include "orders/deadline_lookup.h"
+#include "orders/rating_schedule.h"
+#include "orders/request_chain.h"
+#include "orders/sold_orders_query.h"
+
+namespace tesmira {
+namespace {
+
+// Every page, with a pause between pages: a seller with thousands of orders
+// keeps a window that answers. False when a page ended the query early.
+bool readEveryPage(Program& program) {
+    int pageNumber = 1;
+    while (true) {
+        switch (querySoldOrdersPage(program, pageNumber)) {
+            case QueryStep::nextPage:
+                program.controls.events.pause(pauseBetweenPagesMs);
+                continue;
+            case QueryStep::endedEarly:
+                return false;
+            case QueryStep::lastPage:
+            case QueryStep::overfullPage:
+                return true;
+        }
+    }
+}
+
+}  // namespace
+
+void resyncTick(Program& program) {
+    Controls& c = program.controls;
+    RecoveryState& recovery = program.state.recovery;
+    c.resyncTimer.setInterval(0);
+    if (program.state.accountName.empty() || recovery.sessionInterrupted) {
+        return;  // the session's return sets the timer again
+    }
+    if (recovery.chainRunning) {
+        recovery.resyncDeferred = true;  // the running chain's end sets the timer again
+        return;
+    }
+    RequestChain chain(program, ChainKind::soldOrders);
+    if (!readEveryPage(program) || !lookUpDeadlines(program)) {
+        chain.endedEarly();
+        // The orders whose deal times are known go on being rated meanwhile.
+        c.autoRateTimer.setInterval(autoRatePeriodMs);
+    }
+}
+
+void scheduleResync(Program& program, bool endedWell, bool readSoldOrders) {
+    RecoveryState& recovery = program.state.recovery;
+    Timer& timer = program.controls.resyncTimer;
+    if (program.state.accountName.empty()) {
+        return;
+    }
+    if (!endedWell) {
+        recovery.resyncDeferred = false;
+        timer.setInterval(resyncDelayAfterFailures(++recovery.resyncFailures));
+        return;
+    }
+    // A lookup that ends well has not read the sold orders: the back-off goes
+    // on until a query does.
+    if (readSoldOrders) {
+        recovery.resyncFailures = 0;
+    }
+    if (recovery.resyncDeferred) {
+        recovery.resyncDeferred = false;
+        timer.setInterval(resyncSoonMs);
+    } else if (timer.interval() == 0) {
+        timer.setInterval(resyncPeriodMs);
+    }
+    // A resync already set keeps its time: chains that the pane's pages start
+    // must not push the next one back for ever.
+}
+
+void resyncSoon(Program& program) {
+    program.state.recovery.resyncFailures = 0;
+    program.controls.resyncTimer.setInterval(resyncSoonMs);
+}
+
+int resyncDelayAfterFailures(int failures) {
+    const int minutes = std::min(30, 1 << std::clamp(failures - 1, 0, 5));
+    return minutes * 60 * 1000;
+}
+
+}  // namespace tesmira

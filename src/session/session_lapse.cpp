@@ -1,0 +1,70 @@
+#include "session/session_lapse.h"
+
+#include "orders/resync.h"
+#include "session/page_addresses.h"
+#include "text/gbk_texts.h"
+
+namespace tesmira {
+namespace {
+
+constexpr int interruptionBalloonMs = 10000;
+
+// True when this call interrupted a running session; once per interruption.
+bool interrupt(Program& program, std::string_view balloonText) {
+    RecoveryState& recovery = program.state.recovery;
+    if (program.state.accountName.empty() || recovery.sessionInterrupted) {
+        return false;
+    }
+    recovery.sessionInterrupted = true;
+    program.controls.trayIcon.showBalloon(program.state.accountName, balloonText,
+                                          interruptionBalloonMs);
+    return true;
+}
+
+}  // namespace
+
+std::string marketplaceExchange(Program& program, std::string_view verb, std::string_view address,
+                                const std::vector<HttpHeader>& headers,
+                                const std::optional<std::string>& body) {
+    std::string answer =
+        httpExchange(program.state.httpRequest.get(), verb, address, headers, body);
+    const ExchangeOutcome outcome = lastExchangeOutcome(program.state.httpRequest.get());
+    if (outcome.end == ExchangeEnd::answered && isLoginPage(program.hosts, outcome.finalAddress)) {
+        sessionLapsed(program);
+    }
+    return answer;
+}
+
+bool lastExchangeUnanswered(const Program& program) {
+    const ExchangeEnd end = lastExchangeOutcome(program.state.httpRequest.get()).end;
+    return end == ExchangeEnd::noAnswer || end == ExchangeEnd::tooLarge;
+}
+
+void sessionLapsed(Program& program) {
+    // The seller logs in again in the pane; the home page leads there, and
+    // back to the lists once the login is done.
+    if (interrupt(program, gbk::sessionLapsedBalloonText) &&
+        !isLoginPage(program.hosts, program.controls.loginBrowser.address())) {
+        program.controls.loginBrowser.navigate("https://" + program.hosts.homeHost +
+                                               "/my_taobao.htm");
+    }
+}
+
+void verificationAsked(Program& program) {
+    interrupt(program, gbk::enterVerificationCodeText);
+}
+
+void sessionResumed(Program& program) {
+    RecoveryState& recovery = program.state.recovery;
+    if (!recovery.sessionInterrupted) {
+        return;
+    }
+    recovery.sessionInterrupted = false;
+    resyncSoon(program);
+}
+
+bool sessionInterrupted(const Program& program) {
+    return program.state.recovery.sessionInterrupted;
+}
+
+}  // namespace tesmira
