@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "app/lifecycle.h"
+#include "bench_harness.h"
 #include "marketplace.h"
 #include "orders/page_patterns.h"
 #include "orders/rating_schedule.h"
@@ -23,63 +24,7 @@
 namespace {
 
 using namespace tesmira;
-
-double threadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9;
-}
-
-struct NoPause final : EventPause {
-    void pause(int) override {}
-    void handlePendingEvents() override {}
-};
-
-struct Harness {
-    explicit Harness(marketsim::Scenario scenario) {
-        marketplace = std::make_unique<marketsim::Marketplace>(std::move(scenario));
-        if (!marketplace->start())
-            std::abort();
-        options.extraCaFile = marketplace->caFile();
-        options.userAgent = "Tesmira bench";
-        program = std::make_unique<Program>(Program{
-            .state = {},
-            .hosts = marketplace->hosts(),
-            .settingsDirectory = "/nonexistent",
-            .cookies = cookies,
-            .controls = Controls{pending, rated, status, autoTimer, refreshTimer, resyncTimer, pane,
-                                 popup, clipboard, tray, pause, window, pictures, loop.clock}});
-        popup.program = program.get();
-        createHttpRequest(*program, options);
-        const marketsim::Account account;
-        httpExchange(program->state.httpRequest.get(), "POST",
-                     "https://" + program->hosts.loginHost + "/member/login.jhtml",
-                     {{"Content-Type", "application/x-www-form-urlencoded"}},
-                     "TPL_username=" + account.loginName + "&TPL_password=" + account.password);
-        program->state.sellerNumId = account.numericId;
-        program->state.accountName = account.accountName;
-        program->state.goodRateText = "good";
-        program->state.autoRateDays = 5;
-    }
-
-    test::EventLoop loop{localTimeOf(2026, 12, 11, 9)};
-    CookieStore cookies;
-    test::MemoryOrderList pendingStore{4}, ratedStore{3};
-    test::MemoryOrderList& pending = pendingStore;
-    test::MemoryOrderList& rated = ratedStore;
-    test::MemoryStatusBar status;
-    test::MemoryTimer autoTimer{loop, [] {}}, refreshTimer{loop, [] {}}, resyncTimer{loop, [] {}};
-    HttpRequestOptions options;
-    test::MemoryPane pane{loop, cookies, options};
-    test::MemoryPopup popup;
-    test::MemoryClipboard clipboard;
-    test::MemoryTray tray;
-    NoPause pause;
-    test::MemoryWindow window;
-    test::FixedPictures pictures;
-    std::unique_ptr<marketsim::Marketplace> marketplace;
-    std::unique_ptr<Program> program;
-};
+using bench::threadSeconds;
 
 void queryChain() {
     constexpr int orders = 10000;
@@ -87,7 +32,7 @@ void queryChain() {
     scenario.orders = marketsim::Scenario::sampleOrders(orders, 1, 0.02);
     // The lookup that follows the last page stops at its first order: only the chain is measured.
     scenario.faults = {{marketsim::Endpoint::orderDetail, marketsim::FaultKind::emptyBody}};
-    Harness harness(scenario);
+    bench::Harness harness(scenario);
 
     const double start = threadSeconds();
     const auto wallStart = std::chrono::steady_clock::now();
@@ -131,7 +76,7 @@ void queryChain() {
         "figure: query chain of %d orders on %d pages: %d listed; program CPU %.1f ms (%.1f us a "
         "page, "
         "%.2f us an order), wall %.2f s\n",
-        orders, pages, harness.pendingStore.rowCount() + harness.ratedStore.rowCount(), cpu * 1e3,
+        orders, pages, harness.pending.rowCount() + harness.rated.rowCount(), cpu * 1e3,
         cpu / pages * 1e6, cpu / orders * 1e6, wall);
     std::printf(
         "figure: list finds and inserts in that chain: %.1f ms, against %.1f ms parsing the pages "
@@ -144,13 +89,12 @@ void automaticTick() {
     constexpr int orders = 1000;
     marketsim::Scenario scenario;
     scenario.orders = marketsim::Scenario::sampleOrders(orders, 14.9, 0);
-    Harness harness(scenario);
+    bench::Harness harness(scenario);
     const std::string dealTime = marketsim::timeText(LocalTime{
         harness.loop.clock.now().secondsSinceEpoch - static_cast<std::int64_t>(14.9 * 86400)});
     for (const auto& order : scenario.orders) {
-        const int row =
-            harness.pendingStore.insertRow(harness.pendingStore.rowCount(), order.orderId);
-        harness.pendingStore.setCellText(row, 2, dealTime);
+        const int row = harness.pending.insertRow(harness.pending.rowCount(), order.orderId);
+        harness.pending.setCellText(row, 2, dealTime);
     }
     const long connectionsBefore = harness.program->state.httpRequest->connectionsOpened();
     const double start = threadSeconds();
@@ -159,7 +103,8 @@ void automaticTick() {
     const auto ratings = harness.marketplace->site().ratings().size();
     std::printf(
         "figure: one automatic tick: %zu of %d orders rated; program CPU %.1f us a rating; "
-        "%ld connections opened for them (goal: one, to the rating host)\n",
+        "%ld connections opened for them (goal: one for the forms, and one for each rating "
+        "post, which never goes on a kept-alive connection so that it cannot be sent twice)\n",
         ratings, orders, cpu / orders * 1e6,
         harness.program->state.httpRequest->connectionsOpened() - connectionsBefore);
     for (const auto& [host, count] : harness.marketplace->log().connectionsPerHost()) {

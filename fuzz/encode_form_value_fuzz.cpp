@@ -1,5 +1,6 @@
 // Form-value encoding: any standard percent-decoder gives the input back,
-// byte for byte, and the encoding holds nothing a form body could misread.
+// byte for byte, and the encoding holds nothing a form body could misread;
+// the same for a head value, which keeps its other bytes as they are.
 
 #include "fuzz_input.h"
 #include "rating/encode_form_value.h"
@@ -47,5 +48,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::require(plain, "the encoding holds only unreserved characters and escapes");
     }
     fuzz::require(formDecode(encoded) == input, "decoding gives the input back");
+
+    // A head value of the rating form, as found but unable to add fields.
+    const std::string asFound = encodeFieldDelimiters(input);
+    fuzz::require(asFound.find_first_of("&=+#") == std::string::npos,
+                  "a value as found holds no delimiter of the body");
+    fuzz::require(formDecode(asFound) == input, "decoding a value as found gives it back");
     return 0;
 }

@@ -64,6 +64,12 @@ int main(int argc, char** argv) {
     write(root / "cookie_texts_fuzz", "address.txt",
           "https://trade.market.localhost:8443/trade/itemlist/list_sold_items.htm?x=1");
 
+    write(root / "redirect_policy_fuzz", "login.txt",
+          "https://login.market.localhost:8443/member/login.jhtml?redirectURL=https%3A%2F%2F"
+          "i.market.localhost%3A8443%2Fmy_taobao.htm");
+    write(root / "redirect_policy_fuzz", "elsewhere.txt",
+          "https://market.localhost@elsewhere.localhost/");
+
     const fs::path settings = root / "settings-scratch";
     fs::create_directories(settings);
     tesmira::SharedState shop;

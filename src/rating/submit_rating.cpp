@@ -30,7 +30,7 @@ RatingAttempt attemptRating(Program& program, std::string_view orderId,
     const std::string body = ratingBody(*form, rateContent, rateValue);
     const std::string answer = responseText(
         marketplaceExchange(program, "POST", rateAddress + encodeFormValue(form->parentTradeId),
-                            ratingPostHeaders(program.hosts.rateHost, body.size()), body));
+                            ratingPostHeaders(program.hosts.rateHost, body.size()), body, Resend::never));
     attempt.posted = true;
     if (lastExchangeUnanswered(program)) {
         return attempt;

@@ -58,6 +58,7 @@ struct Hop {
     std::string address;
     std::vector<HttpHeader> headers;
     const std::string* body = nullptr;
+    Resend resend = Resend::allowed;
 };
 
 long millisecondsUntil(Clock::time_point deadline) {
@@ -116,11 +117,10 @@ CURLcode performHop(CURL* curl, const HttpRequestOptions& options, const std::st
         ok = ok && curl_easy_setopt(curl, CURLOPT_POSTFIELDS, nullptr) == CURLE_OK;
         ok = ok && curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L) == CURLE_OK;
     }
-    // libcurl sends a request again on a new connection when a kept-alive one
-    // turns out dead before any answer, and the marketplace may have taken a
-    // post by then: a post goes on a connection of its own, which is never
-    // retried.
-    ok = ok && curl_easy_setopt(curl, CURLOPT_FRESH_CONNECT, hop.post ? 1L : 0L) == CURLE_OK;
+    // libcurl retries only on a kept-alive connection: a request that must not
+    // go twice takes a new one.
+    ok = ok && curl_easy_setopt(curl, CURLOPT_FRESH_CONNECT,
+                                hop.resend == Resend::never ? 1L : 0L) == CURLE_OK;
     return ok ? curl_easy_perform(curl) : CURLE_FAILED_INIT;
 }
 
@@ -156,7 +156,7 @@ HttpRequest::~HttpRequest() = default;
 
 std::string HttpRequest::exchange(std::string_view verb, std::string_view address,
                                   const std::vector<HttpHeader>& headers,
-                                  const std::optional<std::string>& body) {
+                                  const std::optional<std::string>& body, Resend resend) {
     outcome_ = {};
     redirectAddress_.clear();
     CURL* curl = handle_->curl;
@@ -165,7 +165,7 @@ std::string HttpRequest::exchange(std::string_view verb, std::string_view addres
         return {};
     }
     static const std::string noBody;
-    Hop hop{isPost(verb), std::string(address), headers, body ? &*body : &noBody};
+    Hop hop{isPost(verb), std::string(address), headers, body ? &*body : &noBody, resend};
     const auto deadline = Clock::now() + std::chrono::milliseconds(options_.totalTimeoutMs);
 
     // Redirects are followed here rather than by libcurl: only to the
@@ -209,6 +209,7 @@ std::string HttpRequest::exchange(std::string_view verb, std::string_view addres
         hop.headers = headersAfterRedirect(hop.headers, hop.post,
                                            hostNameOf(target) != hostNameOf(hop.address));
         hop.post = false;
+        hop.resend = Resend::allowed;  // what follows a redirect is a plain read
         hop.address = target;
     }
     saveCookies();
@@ -244,8 +245,9 @@ void HttpRequest::saveCookies() {
 
 std::string httpExchange(HttpRequest* request, std::string_view verb, std::string_view address,
                          const std::vector<HttpHeader>& headers,
-                         const std::optional<std::string>& body) {
-    return request != nullptr ? request->exchange(verb, address, headers, body) : std::string();
+                         const std::optional<std::string>& body, Resend resend) {
+    return request != nullptr ? request->exchange(verb, address, headers, body, resend)
+                              : std::string();
 }
 
 ExchangeOutcome lastExchangeOutcome(const HttpRequest* request) {

@@ -31,6 +31,14 @@ struct HttpRequestOptions {
     std::size_t maximumBodyBytes = 16 * 1024 * 1024;
 };
 
+// Whether the request may reach the marketplace twice: libcurl sends a
+// request again on a new connection when a kept-alive one turns out dead
+// before any answer, and by then the marketplace may have acted on it.
+enum class Resend {
+    allowed,  // a read: asking twice does no harm
+    never,    // a rating: it goes on a connection of its own, which is never retried
+};
+
 // How the last exchange ended, for the callers that must tell a marketplace
 // that answered from one that did not.
 enum class ExchangeEnd {
@@ -59,7 +67,7 @@ public:
     // empty when the exchange failed in any way.
     std::string exchange(std::string_view verb, std::string_view address,
                          const std::vector<HttpHeader>& headers,
-                         const std::optional<std::string>& body);
+                         const std::optional<std::string>& body, Resend resend = Resend::allowed);
 
     const ExchangeOutcome& lastOutcome() const { return outcome_; }
 
@@ -96,7 +104,8 @@ private:
 // Empty bytes when there is no request object, as when it could not be made.
 std::string httpExchange(HttpRequest* request, std::string_view verb, std::string_view address,
                          const std::vector<HttpHeader>& headers = {},
-                         const std::optional<std::string>& body = std::nullopt);
+                         const std::optional<std::string>& body = std::nullopt,
+                         Resend resend = Resend::allowed);
 
 // How the last exchange of `request` ended; no answer when there is no object.
 ExchangeOutcome lastExchangeOutcome(const HttpRequest* request);

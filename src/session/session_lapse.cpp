@@ -25,9 +25,9 @@ bool interrupt(Program& program, std::string_view balloonText) {
 
 std::string marketplaceExchange(Program& program, std::string_view verb, std::string_view address,
                                 const std::vector<HttpHeader>& headers,
-                                const std::optional<std::string>& body) {
+                                const std::optional<std::string>& body, Resend resend) {
     std::string answer =
-        httpExchange(program.state.httpRequest.get(), verb, address, headers, body);
+        httpExchange(program.state.httpRequest.get(), verb, address, headers, body, resend);
     const ExchangeOutcome outcome = lastExchangeOutcome(program.state.httpRequest.get());
     if (outcome.end == ExchangeEnd::answered && isLoginPage(program.hosts, outcome.finalAddress)) {
         sessionLapsed(program);

@@ -315,7 +315,7 @@ TEST_F(HttpExchange, APostAnsweredByARedirectIsFollowedByAPlainGet) {
 // The marketplace takes a rating post, then the connection breaks before the
 // answer. libcurl would send the request again on a new connection if the
 // post had gone on a kept-alive one; the rating must not go out twice.
-TEST_F(HttpExchange, APostGoesOnTheWireAtMostOnce) {
+TEST_F(HttpExchange, ARequestThatMustNotGoTwiceGoesOnTheWireOnce) {
     marketsim::Scenario scenario;
     scenario.faults = {{marketsim::Endpoint::ratePost, marketsim::FaultKind::takeThenReset}};
     startMarketplace(scenario);
@@ -323,8 +323,9 @@ TEST_F(HttpExchange, APostGoesOnTheWireAtMostOnce) {
     exchange("get",
              https(hosts.rateHost, "/remarkBuyer.jhtml?tradeID=1"));  // a kept-alive connection
     const std::string body = "_tb_token_=x";
-    EXPECT_EQ(exchange("POST", https(hosts.rateHost, "/remarkBuyer.jhtml?tradeID=1"),
-                       ratingPostHeaders(hosts.rateHost, body.size()), body),
+    EXPECT_EQ(request->exchange("POST", https(hosts.rateHost, "/remarkBuyer.jhtml?tradeID=1"),
+                                ratingPostHeaders(hosts.rateHost, body.size()), body,
+                                Resend::never),
               "");
     EXPECT_EQ(request->lastOutcome().end, ExchangeEnd::noAnswer);
     int posts = 0;

@@ -11,9 +11,11 @@
 #include <QTest>
 #include <QWebEnginePage>
 
+#include "orders/resync.h"
 #include "app/window_chrome.h"
 #include "demo_scenario.h"
 #include "desktop_session.h"
+#include "orders/resync.h"
 #include "settings/settings_paths.h"
 #include "settings/settings_store.h"
 #include "support/gbk_text.h"
@@ -298,9 +300,15 @@ private slots:
         QCOMPARE(window().trayIcon().lastBalloonTitle, QStringLiteral("星光小店"));
         QCOMPARE(window().trayIcon().lastBalloonText,
                  QStringLiteral("软件已经缩小到这里了，要使用时请点击此处打开！"));
-        // Timers go on while hidden.
+        // Timers go on while hidden, the sold orders' resync among them.
         QCOMPARE(window().autoRateTimer().interval(), 60000);
+        QCOMPARE(window().resyncTimer().interval(), tesmira::resyncPeriodMs);
         emit window().trayIcon().icon().activated(QSystemTrayIcon::Trigger);
+        QVERIFY(window().isVisible());
+        // The balloon says to click it: that brings the window back too.
+        QTest::mouseClick(&window().minimizeButton(), Qt::LeftButton);
+        QVERIFY(!window().isVisible());
+        emit window().trayIcon().icon().messageClicked();
         QVERIFY(window().isVisible());
     }
 

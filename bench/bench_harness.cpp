@@ -1,0 +1,50 @@
+#include "bench_harness.h"
+
+#include <time.h>
+
+#include <cstdlib>
+
+#include "app/lifecycle.h"
+#include "orders/rating_schedule.h"
+#include "orders/resync.h"
+
+namespace tesmira::bench {
+
+Harness::Harness(marketsim::Scenario scenario, HttpRequestOptions requestOptions)
+    : autoTimer(loop, [this] { autoRateTick(*program); }),
+      refreshTimer(loop, [] {}),  // the pane's reload is no work of the program's
+      resyncTimer(loop, [this] { resyncTick(*program); }),
+      options(std::move(requestOptions)) {
+    marketplace = std::make_unique<marketsim::Marketplace>(std::move(scenario));
+    if (!marketplace->start())
+        std::abort();
+    options.extraCaFile = marketplace->caFile();
+    options.userAgent = "Tesmira bench";
+    pane = std::make_unique<test::MemoryPane>(loop, cookies, options);
+    program = std::make_unique<Program>(Program{
+        .state = {},
+        .hosts = marketplace->hosts(),
+        .settingsDirectory = "/nonexistent",
+        .cookies = cookies,
+        .controls = Controls{pending, rated, status, autoTimer, refreshTimer, resyncTimer, *pane,
+                             popup, clipboard, tray, pause, window, pictures, loop.clock}});
+    popup.program = program.get();
+    createHttpRequest(*program, options);
+    const marketsim::Account account;
+    httpExchange(program->state.httpRequest.get(), "POST",
+                 "https://" + program->hosts.loginHost + "/member/login.jhtml",
+                 {{"Content-Type", "application/x-www-form-urlencoded"}},
+                 "TPL_username=" + account.loginName + "&TPL_password=" + account.password);
+    program->state.sellerNumId = account.numericId;
+    program->state.accountName = account.accountName;
+    program->state.goodRateText = "good";
+    program->state.autoRateDays = 5;
+}
+
+double threadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9;
+}
+
+}  // namespace tesmira::bench

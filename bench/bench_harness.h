@@ -1,0 +1,46 @@
+#pragma once
+// The whole program without a window for the benchmarks: the simulated
+// marketplace on loopback, in-memory controls on a clock that moves only when
+// the benchmark moves it, the seller logged in, and the request options the
+// benchmark gives (the production limits unless it says otherwise).
+
+#include <memory>
+
+#include "app/program.h"
+#include "marketplace.h"
+#include "support/memory_controls.h"
+
+namespace tesmira::bench {
+
+// Waits nothing: a benchmark that measures the program's own work does not
+// move the clock.
+struct NoPause final : EventPause {
+    void pause(int) override {}
+    void handlePendingEvents() override {}
+};
+
+struct Harness {
+    explicit Harness(marketsim::Scenario scenario, HttpRequestOptions requestOptions = {});
+
+    test::EventLoop loop{localTimeOf(2026, 12, 11, 9)};
+    CookieStore cookies;
+    test::MemoryOrderList pending{4}, rated{3};
+    test::MemoryStatusBar status;
+    // The timers run their handlers when a benchmark moves the clock.
+    test::MemoryTimer autoTimer, refreshTimer, resyncTimer;
+    HttpRequestOptions options;
+    std::unique_ptr<test::MemoryPane> pane;
+    test::MemoryPopup popup;
+    test::MemoryClipboard clipboard;
+    test::MemoryTray tray;
+    NoPause pause;
+    test::MemoryWindow window;
+    test::FixedPictures pictures;
+    std::unique_ptr<marketsim::Marketplace> marketplace;
+    std::unique_ptr<Program> program;
+};
+
+// Seconds of CPU time the calling thread has used.
+double threadSeconds();
+
+}  // namespace tesmira::bench
