@@ -1,5 +1,5 @@
 // A settings file that another program or a hand edit has touched: the INI
-// reader reads it, and a write into it keeps what it can read of the rest.
+// reader reads it, and a write into it keeps every other section and value.
 
 #include <unistd.h>
 
@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "fuzz_input.h"
+#include "settings/ini_text.h"
 #include "settings/profile_file.h"
 #include "settings/settings_file.h"
 
@@ -20,18 +21,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
     const std::vector<std::string> sections = profileSectionNames(file);
+    std::vector<std::string> values;
     for (const std::string& section : sections)
-        (void)readProfileString(file, section, "AutoRateTime");
+        values.push_back(readProfileString(file, section, "AutoRateTime"));
 
-    // A write of one value leaves every other section the reader saw.
+    // A write of one value leaves every other section the reader saw, with
+    // its value.
     if (writeProfileString(file, "fuzzed shop", "AutoRateTime", "7")) {
         fuzz::require(readProfileString(file, "fuzzed shop", "AutoRateTime") == "7",
                       "a written value reads back");
         const std::vector<std::string> after = profileSectionNames(file);
-        for (const std::string& section : sections)
-            fuzz::require(!isValidSectionName(section) ||
-                              std::find(after.begin(), after.end(), section) != after.end(),
+        for (std::size_t i = 0; i < sections.size(); ++i) {
+            if (!isValidSectionName(sections[i]) || sameIniName(sections[i], "fuzzed shop"))
+                continue;
+            fuzz::require(std::find(after.begin(), after.end(), sections[i]) != after.end(),
                           "no other section is lost");
+            fuzz::require(readProfileString(file, sections[i], "AutoRateTime") == values[i],
+                          "no other section's value changes");
+        }
     }
     return 0;
 }

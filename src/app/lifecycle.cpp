@@ -1,6 +1,7 @@
 #include "app/lifecycle.h"
 
 #include "session/cookie_clearing.h"
+#include "settings/settings_file.h"
 
 namespace tesmira {
 
@@ -12,6 +13,7 @@ void createHttpRequest(Program& program, HttpRequestOptions options) {
 
 void onMainWindowCreated(Program& program, const HttpRequestOptions& options) {
     createHttpRequest(program, options);
+    removeStaleTemporaryFiles(program.settingsDirectory);
     // The browser-engine settings of the system's browser control do not
     // apply: the pane embeds an engine of its own.
 }

@@ -5,7 +5,8 @@
 
 namespace tesmira {
 
-// The main window's created event: makes the one request object of the run.
+// The main window's created event: makes the one request object of the run,
+// and clears away the temporary files that killed saves left a day or more ago.
 void onMainWindowCreated(Program& program, const HttpRequestOptions& options);
 // The request object follows redirects on the program's marketplace hosts only.
 void createHttpRequest(Program& program, HttpRequestOptions options);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "text/decimal_text.h"
 #include "text/gbk_texts.h"
 
 namespace tesmira {
@@ -26,10 +27,8 @@ std::string daysLeftText(const Clock& clock, LocalTime dealTime) {
         static_cast<double>(now.secondsSinceEpoch - dealTime.secondsSinceEpoch) / 86400.0;
     const double left = ratingPeriodDays - elapsedDays;
 
-    char digits[32];
-    std::snprintf(digits, sizeof digits, "%.13g", roundedMagnitude(left));
     std::string text = left < 0 ? "-" : "";
-    text += digits;
+    text += decimalText(roundedMagnitude(left), 13);
     if (text.find('.') == std::string::npos) {
         text += ".0";
     }

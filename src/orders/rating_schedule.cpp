@@ -9,6 +9,7 @@
 #include "rating/submit_rating.h"
 #include "session/session_lapse.h"
 #include "settings/settings_store.h"
+#include "text/decimal_text.h"
 #include "text/gbk_texts.h"
 
 namespace tesmira {
@@ -30,7 +31,7 @@ void autoRateTick(Program& program) {
             continue;
         }
         const std::string daysLeft = daysLeftText(c.clock, readTimeText(dealTime));
-        const double days = std::strtod(daysLeft.c_str(), nullptr);
+        const double days = leadingDecimal(daysLeft);
         const std::string orderId = list.cellText(i, 0);
         if (days - program.state.autoRateDays >= -0.0000001 || holdRequests ||
             !mayTryRating(recovery, orderId, now)) {

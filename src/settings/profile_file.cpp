@@ -1,28 +1,53 @@
 #include "settings/profile_file.h"
 
-// Debian's SimpleIni keeps its template bodies behind SI_IMPLEMENTATION; with
-// them here, the GBK bytes go through the byte-for-byte (no conversion) form.
-#define SI_NO_CONVERSION
-#define SI_IMPLEMENTATION
-#include <SimpleIni.h>
-
-#include <algorithm>
-
+#include "settings/ini_text.h"
 #include "settings/settings_file.h"
+#include "settings/settings_lock.h"
+#include "text/gbk_conversion.h"
 
 namespace tesmira {
 namespace {
 
 constexpr std::size_t valueLimit = 10239;
 
-// CSimpleIniA compares section and key names without regard to ASCII case and
-// leaves every other byte alone: GBK texts pass through unconverted.
-bool load(CSimpleIniA& ini, const std::string& bytes) {
-    ini.SetUnicode(false);
-    ini.SetMultiKey(false);
-    ini.SetMultiLine(false);
-    ini.SetSpaces(false);
-    return ini.LoadData(bytes.data(), bytes.size()) >= 0;
+// The encodings a settings file comes in: the program writes GBK, and an
+// editor on Windows may save it as "Unicode", UTF-16 with a byte-order mark,
+// which the Windows functions read as well.
+enum class FileEncoding { gbk, utf16LittleEndian, utf16BigEndian };
+
+struct ProfileText {
+    std::string text;  // GBK
+    FileEncoding encoding = FileEncoding::gbk;
+};
+
+// The file's text in GBK; none when it cannot be taken whole (UTF-16 that is
+// not valid, or that holds a character GBK lacks).
+std::optional<ProfileText> decode(std::string_view bytes) {
+    const auto utf16 = [&](Utf16Order order, FileEncoding encoding) -> std::optional<ProfileText> {
+        auto text = gbkFromUtf16(bytes.substr(2), order);
+        return text ? std::optional<ProfileText>({std::move(*text), encoding}) : std::nullopt;
+    };
+    if (bytes.starts_with("\xFF\xFE"))
+        return utf16(Utf16Order::littleEndian, FileEncoding::utf16LittleEndian);
+    if (bytes.starts_with("\xFE\xFF"))
+        return utf16(Utf16Order::bigEndian, FileEncoding::utf16BigEndian);
+    return ProfileText{std::string(bytes), FileEncoding::gbk};
+}
+
+std::optional<std::string> encode(const ProfileText& profile) {
+    if (profile.encoding == FileEncoding::gbk)
+        return profile.text;
+    const bool little = profile.encoding == FileEncoding::utf16LittleEndian;
+    auto bytes =
+        utf16FromGbk(profile.text, little ? Utf16Order::littleEndian : Utf16Order::bigEndian);
+    if (!bytes)
+        return std::nullopt;
+    return std::string(little ? "\xFF\xFE" : "\xFE\xFF") + *bytes;
+}
+
+std::string readableText(const std::filesystem::path& file) {
+    const auto profile = decode(readFileOrEmpty(file));
+    return profile ? profile->text : std::string();
 }
 
 std::string oneLine(std::string_view value) {
@@ -45,8 +70,7 @@ std::string oneLine(std::string_view value) {
 }  // namespace
 
 bool isValidSectionName(std::string_view section) {
-    return !section.empty() &&
-           section.find_first_of(std::string_view("[]\r\n\0", 5)) == std::string_view::npos;
+    return isValidIniName(section);
 }
 
 std::string readProfileString(const std::filesystem::path& file, std::string_view section,
@@ -54,48 +78,30 @@ std::string readProfileString(const std::filesystem::path& file, std::string_vie
     if (!isValidSectionName(section)) {
         return {};
     }
-    CSimpleIniA ini;
-    if (!load(ini, readFileOrEmpty(file))) {
-        return {};
-    }
-    const char* value = ini.GetValue(std::string(section).c_str(), std::string(key).c_str(), "");
-    return std::string(value).substr(0, valueLimit);
+    return iniValue(readableText(file), section, key).value_or("").substr(0, valueLimit);
 }
 
 std::vector<std::string> profileSectionNames(const std::filesystem::path& file) {
-    CSimpleIniA ini;
-    if (!load(ini, readFileOrEmpty(file))) {
-        return {};
-    }
-    CSimpleIniA::TNamesDepend sections;
-    ini.GetAllSections(sections);
-    sections.sort(CSimpleIniA::Entry::LoadOrder());
-    std::vector<std::string> names;
-    for (const auto& section : sections) {
-        names.emplace_back(section.pItem);
-    }
-    return names;
+    return iniSectionNames(readableText(file));
 }
 
 bool writeProfileString(const std::filesystem::path& file, std::string_view section,
                         std::string_view key, std::string_view value) {
-    if (!isValidSectionName(section)) {
+    if (!isValidSectionName(section) || !isValidIniName(key)) {
         return false;
     }
-    const auto existing = readFileIfReadable(file);
-    CSimpleIniA ini;
-    if (!existing || !load(ini, *existing)) {
+    const SettingsLock lock(file.parent_path());
+    const auto bytes = readFileIfReadable(file);
+    auto profile = bytes ? decode(*bytes) : std::nullopt;
+    // A file the reader cannot take whole is left as it is: a rewrite would
+    // drop what it could not read (a zero byte hides the rest of a file from
+    // other readers too).
+    if (!profile || profile->text.find('\0') != std::string::npos) {
         return false;
     }
-    if (ini.SetValue(std::string(section).c_str(), std::string(key).c_str(),
-                     oneLine(value).c_str()) < 0) {
-        return false;
-    }
-    std::string bytes;
-    if (ini.Save(bytes) < 0) {
-        return false;
-    }
-    return replaceFile(file, bytes);
+    profile->text = withIniValue(profile->text, section, key, oneLine(value));
+    const auto encoded = encode(*profile);
+    return encoded && replaceFile(file, *encoded);
 }
 
 }  // namespace tesmira

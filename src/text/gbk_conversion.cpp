@@ -36,4 +36,12 @@ std::optional<std::string> gbkFromUtf8(std::string_view utf8Text) {
     return convert(utf8Text, "UTF-8", "GBK");
 }
 
+std::optional<std::string> gbkFromUtf16(std::string_view utf16Bytes, Utf16Order order) {
+    return convert(utf16Bytes, order == Utf16Order::littleEndian ? "UTF-16LE" : "UTF-16BE", "GBK");
+}
+
+std::optional<std::string> utf16FromGbk(std::string_view gbkText, Utf16Order order) {
+    return convert(gbkText, "GBK", order == Utf16Order::littleEndian ? "UTF-16LE" : "UTF-16BE");
+}
+
 }  // namespace tesmira

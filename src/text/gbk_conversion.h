@@ -1,6 +1,7 @@
 #pragma once
-// Conversions between the program's GBK texts and UTF-8, for the few places
-// that leave the GBK world: file names on a UTF-8 file system, and tests.
+// Conversions between the program's GBK texts and UTF-8 or UTF-16, for the
+// few places that leave the GBK world: file names on a UTF-8 file system,
+// settings files that an editor saved as "Unicode", and tests.
 
 #include <optional>
 #include <string>
@@ -12,6 +13,11 @@ namespace tesmira {
 // character that the other encoding lacks.
 std::optional<std::string> utf8FromGbk(std::string_view gbkText);
 std::optional<std::string> gbkFromUtf8(std::string_view utf8Text);
+
+// UTF-16 without a byte-order mark, little- or big-endian.
+enum class Utf16Order { littleEndian, bigEndian };
+std::optional<std::string> gbkFromUtf16(std::string_view utf16Bytes, Utf16Order order);
+std::optional<std::string> utf16FromGbk(std::string_view gbkText, Utf16Order order);
 
 // True when the byte at `position` starts a double-byte GBK character, so that
 // byte-wise searches do not cut a character in two.

@@ -12,6 +12,7 @@
 #include "orders/resync.h"
 #include "rating/rating_commands.h"
 #include "support/gbk_text.h"
+#include "support/locale_in_force.h"
 #include "support/program_fixture.h"
 #include "text/gbk_texts.h"
 
@@ -305,6 +306,23 @@ TEST_F(Unattended, ABuyerNickCannotAddFieldsToTheRatingBody) {
     ASSERT_EQ(ratings.size(), 1u);
     EXPECT_EQ(ratings[0].rateValue, "1");
     EXPECT_EQ(ratings[0].rateContent, gbk("欢迎光临！"));
+}
+
+// Under a locale that writes decimal commas, the tick reads and writes the
+// days left as everywhere else: 4.94 days is under the threshold of 5, and a
+// row that stays shows its days with a decimal point.
+TEST_F(Unattended, TheTickDecidesAlikeUnderACommaDecimalLocale) {
+    const test::LocaleInForce locale(test::commaDecimalLocale);
+    ASSERT_TRUE(locale.inForce()) << "scripts/setup installs " << test::commaDecimalLocale;
+    // A minute for the tick and a second for each lookup pause.
+    const double tick = (60 + 2) / 86400.0;
+    startWith(
+        {orderWith("3100000000000010", 4.94 + tick), orderWith("3100000000000020", 7.3 + tick)});
+    logInThroughThePane();
+    loop.advance(62000);
+    EXPECT_EQ(ratedOrders(), std::vector<std::string>{"3100000000000010"});
+    ASSERT_EQ(pendingList.rowCount(), 1);
+    EXPECT_EQ(pendingList.cellText(0, 3), gbk("7.3天"));
 }
 
 }  // namespace

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "support/fixed_clock.h"
 #include "support/gbk_text.h"
+#include "support/locale_in_force.h"
+#include "text/decimal_text.h"
 
 namespace tesmira {
 namespace {
@@ -11,7 +15,7 @@ namespace {
 constexpr std::int64_t hour = 3600;
 constexpr std::int64_t day = 24 * hour;
 
-TEST(DaysLeftText, CountsDownFifteenDaysFromTheDeal) {
+void expectFifteenDaysCountedDown() {
     const LocalTime now = localTimeOf(2026, 12, 11, 9, 30, 0);
     const test::FixedClock clock(now);
     const std::pair<std::int64_t, std::string> cases[] = {
@@ -34,6 +38,27 @@ TEST(DaysLeftText, CountsDownFifteenDaysFromTheDeal) {
                   text + test::gbk("天"))
             << before << " s before now";
     }
+}
+
+TEST(DaysLeftText, CountsDownFifteenDaysFromTheDeal) {
+    expectFifteenDaysCountedDown();
+}
+
+// The desktop takes its locale from the environment: a decimal comma there
+// must change neither the text the lists show nor the number read back from it.
+TEST(DaysLeftText, ReadsAndWritesTheSameUnderACommaDecimalLocale) {
+    const test::LocaleInForce locale(test::commaDecimalLocale);
+    ASSERT_TRUE(locale.inForce()) << "scripts/setup installs " << test::commaDecimalLocale;
+    char check[16];
+    std::snprintf(check, sizeof check, "%.1f", 13.5);
+    ASSERT_STREQ(check, "13,5") << "the locale's own decimal comma is in force";
+
+    expectFifteenDaysCountedDown();
+    const std::pair<std::string, double> readBack[] = {
+        {"13.5", 13.5}, {"-2.3", -2.3}, {"4.9", 4.9}, {" +7", 7}, {"-0.0", 0}, {"x", 0},
+    };
+    for (const auto& [text, value] : readBack)
+        EXPECT_DOUBLE_EQ(leadingDecimal(text + test::gbk("天")), value) << text;
 }
 
 TEST(DaysLeftText, AnUnreadableDealTimeIsFarBelowAnyThreshold) {

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "settings/settings_file.h"
+#include "support/gbk_text.h"
 #include "support/temporary_directory.h"
 #include "support/write_protection.h"
+#include "text/gbk_conversion.h"
 
 namespace tesmira {
 namespace {
@@ -46,7 +48,8 @@ TEST_F(ProfileFile, WritesKeepEverythingElseOfTheFile) {
     EXPECT_EQ(readProfileString(file, "a", "k"), "3");
     EXPECT_EQ(readProfileString(file, "b", "k"), "2");
     EXPECT_EQ(profileSectionNames(file), (std::vector<std::string>{"a", "b"}));
-    EXPECT_EQ(readFileOrEmpty(file), "[a]\nk=3\n\n\n[b]\nk=2\n");
+    // The layout the Windows functions write themselves.
+    EXPECT_EQ(readFileOrEmpty(file), "[a]\r\nk=3\r\n[b]\r\nk=2\r\n");
 }
 
 TEST_F(ProfileFile, AValueStaysOnOneLine) {
@@ -86,6 +89,55 @@ TEST_F(ProfileFile, AFileThatCannotBeReadIsNotOverwritten) {
     }
     EXPECT_EQ(readProfileString(file, "other", "k"), "keep me");
     EXPECT_EQ(readProfileString(file, "mine", "k"), "");
+}
+
+// Windows Notepad saves a file as "Unicode" (UTF-16 with a byte-order mark):
+// it is read as the Windows functions read it, and written back in its own
+// encoding, every other section with it.
+TEST_F(ProfileFile, AUtf16FileIsReadAndWrittenBackInUtf16) {
+    const std::string shop = test::gbk("星光小店"), other = test::gbk("隔壁小铺");
+    const std::string key = test::gbk("自动评价时间");
+    const std::string text =
+        "[" + other + "]\r\n" + key + "=9\r\n[" + shop + "]\r\n" + key + "=7\r\n";
+    struct Case {
+        const char* name;
+        std::string byteOrderMark;
+        Utf16Order order;
+    };
+    for (const Case& c : {Case{"little-endian", "\xFF\xFE", Utf16Order::littleEndian},
+                          Case{"big-endian", "\xFE\xFF", Utf16Order::bigEndian}}) {
+        ASSERT_TRUE(replaceFile(file, c.byteOrderMark + *utf16FromGbk(text, c.order)));
+        EXPECT_EQ(readProfileString(file, shop, key), "7") << c.name;
+        EXPECT_EQ(profileSectionNames(file), (std::vector<std::string>{other, shop})) << c.name;
+
+        ASSERT_TRUE(writeProfileString(file, shop, key, "3")) << c.name;
+        const std::string bytes = readFileOrEmpty(file);
+        ASSERT_TRUE(bytes.starts_with(c.byteOrderMark)) << c.name;
+        EXPECT_EQ(gbkFromUtf16(std::string_view(bytes).substr(2), c.order),
+                  "[" + other + "]\r\n" + key + "=9\r\n[" + shop + "]\r\n" + key + "=3\r\n")
+            << c.name;
+    }
+}
+
+// Files the reader cannot take whole are never rewritten: the save fails and
+// the file stays as it was, byte for byte.
+TEST_F(ProfileFile, AFileThatCannotBeTakenWholeIsLeftAsItIs) {
+    const std::string zeroByte = std::string("[a]\r\nk=1\r\n\0junk\r\n[b]\r\nk=2\r\n", 27);
+    const std::string notGbk =
+        "\xFF\xFE" + std::string("[\0a\0]\0\r\0\n\0k\0=\0\x3D\xD8\x00\xDE", 18);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::string valueOfB;  // what a read still finds
+    };
+    for (const Case& c : {Case{"a zero byte", zeroByte, "2"},
+                          Case{"UTF-16 with a character GBK lacks", notGbk, ""}}) {
+        ASSERT_TRUE(replaceFile(file, c.bytes));
+        EXPECT_EQ(readProfileString(file, "b", "k"), c.valueOfB)
+            << c.what << ": the sections after a zero byte are still read";
+        EXPECT_FALSE(writeProfileString(file, "new", "k", "v")) << c.what;
+        EXPECT_EQ(readFileOrEmpty(file), c.bytes) << c.what;
+    }
 }
 
 }  // namespace

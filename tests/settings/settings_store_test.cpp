@@ -190,5 +190,52 @@ TEST(SettingsDirectory, FallsBackToTheUserDirectoryWhenTheProgramsCannotBeWritte
     EXPECT_TRUE(fs::is_directory(userSettings));
 }
 
+// Names whose characters carry "[", "]" or an ASCII letter as their second
+// GBK byte: 嶽 (8E 5B), 廬 (8F 5D), 丄 (81 41), 乤 (81 61). Each account keeps
+// its own threshold, texts and presets, and disturbs no other.
+TEST_F(SettingsStore, ChineseNamesWithBracketOrLetterTrailBytesAreAccountsOfTheirOwn) {
+    const char* const names[] = {"小嶽店", "廬山", "丄", "乤", "店主"};
+    for (int i = 0; i < 5; ++i) {
+        SharedState account;
+        account.accountName = gbk(names[i]);
+        ASSERT_TRUE(saveAutoRateDays(dir, account, std::to_string(i + 1))) << names[i];
+        ASSERT_TRUE(saveRateText(dir, account, RateKind::good, gbk(names[i]) + "!")) << names[i];
+        ASSERT_TRUE(saveBadRatePreset(dir, account, "3100000000000001", gbk(names[i]))) << names[i];
+    }
+    for (int i = 0; i < 5; ++i) {
+        SharedState account;
+        account.accountName = gbk(names[i]);
+        loadAutoRateDays(dir, account);
+        loadRateTexts(dir, account);
+        EXPECT_EQ(account.autoRateDays, i + 1) << names[i];
+        EXPECT_EQ(account.goodRateText, gbk(names[i]) + "!") << names[i];
+        EXPECT_EQ(readBadRatePreset(dir, account, "3100000000000001"), gbk(names[i])) << names[i];
+    }
+    std::vector<std::string> sections;
+    for (const char* name : names)
+        sections.push_back(gbk(name));
+    EXPECT_EQ(profileSectionNames(dir / "Config.ini"), sections);
+}
+
+// A 90-character name: its threshold lives in Config.ini and saves as any
+// other; its text files would need a name of 282 bytes, more than this file
+// system allows, so their save fails cleanly: the value changes in memory and
+// nothing is left behind.
+TEST_F(SettingsStore, ANinetyCharacterNameSavesItsThresholdAndFailsCleanlyOnTexts) {
+    SharedState longName;
+    for (int i = 0; i < 90; ++i)
+        longName.accountName += gbk("店");
+    ASSERT_TRUE(saveAutoRateDays(dir, longName, "8"));
+    longName.autoRateDays = 0;
+    loadAutoRateDays(dir, longName);
+    EXPECT_EQ(longName.autoRateDays, 8);
+    EXPECT_FALSE(saveRateText(dir, longName, RateKind::good, gbk("谢谢")));
+    EXPECT_EQ(longName.goodRateText, gbk("谢谢"));
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name == "Config.ini" || name == ".tesmira-settings.lock") << name;
+    }
+}
+
 }  // namespace
 }  // namespace tesmira
