@@ -9,6 +9,7 @@
 
 #include "demo_scenario.h"
 #include "desktop_session.h"
+#include "settings/settings_lock.h"
 #include "support/gbk_text.h"
 #include "ui/gbk_qt.h"
 #include "ui/settings_window.h"
@@ -52,7 +53,8 @@ private slots:
         QCOMPARE(state.autoRateDays, 5);
         int files = 0;
         for (const auto& entry : std::filesystem::directory_iterator(session->settings.path()))
-            files += entry.path().filename() != "Config.ini";
+            files += entry.path().filename() != "Config.ini" &&
+                     entry.path().filename() != tesmira::settingsLockFileName;
         QCOMPARE(files, 0);
     }
 
