@@ -82,6 +82,9 @@ public:
     virtual void showBalloon(std::string_view title, std::string_view text, int milliseconds) = 0;
     virtual void setTip(std::string_view tip) = 0;
     virtual void setIcon(std::string_view iconBytes) = 0;
+    // False on a desktop without a notification area: a window hidden there
+    // could never be brought back.
+    virtual bool available() const = 0;
 };
 
 // Waits, handling the events that come meanwhile (timer ticks, clicks, the
@@ -97,7 +100,10 @@ public:
 class MainWindowView {
 public:
     virtual ~MainWindowView() = default;
+    // Shown again brings a minimized window back too.
     virtual void setWindowVisible(bool visible) = 0;
+    // Down to the taskbar, still reachable there.
+    virtual void minimizeWindow() = 0;
     virtual void setTitle(std::string_view title) = 0;
     virtual void setIcon(std::string_view iconBytes) = 0;
     virtual void setTitleLabel(std::string_view text) = 0;

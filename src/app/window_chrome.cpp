@@ -9,6 +9,12 @@ void minimizeToTray(Program& program) {
     if (program.state.accountName.empty()) {
         return;
     }
+    // With no notification area a hidden window could never come back: it
+    // goes to the taskbar instead, until a tray appears.
+    if (!program.controls.trayIcon.available()) {
+        program.controls.window.minimizeWindow();
+        return;
+    }
     program.controls.window.setWindowVisible(false);
     program.controls.trayIcon.showBalloon(program.state.accountName, gbk::trayBalloonText, 3000);
 }

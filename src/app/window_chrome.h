@@ -8,7 +8,8 @@ namespace tesmira {
 
 enum class ListRole { pending, rated };
 
-// Before login the window cannot be hidden.
+// Before login the window cannot be hidden; without a tray it is minimized
+// to the taskbar instead.
 void minimizeToTray(Program& program);
 void restoreFromTray(Program& program);
 // True when the order menu is to open over `list`: it has selected rows; the

@@ -5,20 +5,31 @@
 namespace tesmira::ui {
 namespace {
 
+// A disabled button's text: half its background, half white, so that it
+// fades into the band.
+QColor halfwayToWhite(QColor background) {
+    return QColor((background.red() + 255) / 2, (background.green() + 255) / 2,
+                  (background.blue() + 255) / 2);
+}
+
 void applyColours(QPushButton& button) {
     const QColor normal = normalBackgroundOf(button);
     const QColor hot = hotBackgroundOf(button);
+    const bool bold = button.property("bold").toBool();
     // The focused look equals the normal one, so the buttons take no focus.
     button.setStyleSheet(QStringLiteral("QPushButton { color: white; border: none; "
-                                        "background-color: %1; font-weight: bold; }"
-                                        "QPushButton:hover { background-color: %2; }")
-                             .arg(normal.name(), hot.name()));
+                                        "background-color: %1; font-weight: %3; }"
+                                        "QPushButton:hover { background-color: %2; }"
+                                        "QPushButton:disabled { color: %4; }")
+                             .arg(normal.name(), hot.name(), bold ? "bold" : "normal",
+                                  halfwayToWhite(normal).name()));
 }
 
 }  // namespace
 
-void makeFlatButton(QPushButton& button, QColor normalBackground, QColor hotBackground) {
+void makeFlatButton(QPushButton& button, QColor normalBackground, QColor hotBackground, bool bold) {
     button.setFlat(true);
+    button.setProperty("bold", bold);
     button.setFocusPolicy(Qt::NoFocus);
     button.setProperty("normalBackground", normalBackground);
     button.setProperty("hotBackground", hotBackground);

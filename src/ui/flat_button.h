@@ -7,7 +7,8 @@
 
 namespace tesmira::ui {
 
-void makeFlatButton(QPushButton& button, QColor normalBackground, QColor hotBackground);
+// A disabled button's text is pale, so that it does not look broken.
+void makeFlatButton(QPushButton& button, QColor normalBackground, QColor hotBackground, bool bold);
 // The look a press or release gives: a caption and a hot background.
 void setButtonLook(QPushButton& button, const QString& caption, QColor hotBackground);
 QColor hotBackgroundOf(const QPushButton& button);

@@ -1,5 +1,6 @@
 #include "ui/main_window.h"
 
+#include <QCloseEvent>
 #include <QCursor>
 #include <QHeaderView>
 #include <QMouseEvent>
@@ -117,14 +118,14 @@ void MainWindow::layOut() {
 
     settingsButton_.setGeometry(720, 1, 48, 28);
     settingsButton_.setText(QStringLiteral("配置"));
-    makeFlatButton(settingsButton_, QColor(128, 128, 255), QColor(0, 136, 255));
+    makeFlatButton(settingsButton_, QColor(128, 128, 255), QColor(0, 136, 255), false);
     settingsButton_.setEnabled(false);
     minimizeButton_.setGeometry(784, 1, 48, 28);
     minimizeButton_.setText(QStringLiteral("－"));
-    makeFlatButton(minimizeButton_, QColor(128, 128, 255), QColor(0, 136, 255));
+    makeFlatButton(minimizeButton_, QColor(128, 128, 255), QColor(0, 136, 255), true);
     closeButton_.setGeometry(848, 1, 72, 28);
     closeButton_.setText(QStringLiteral("×"));
-    makeFlatButton(closeButton_, QColor(128, 0, 0), QColor(255, 0, 0));
+    makeFlatButton(closeButton_, QColor(128, 0, 0), QColor(255, 0, 0), true);
 
     for (QLabel* caption : {&overlayLabel1_, &overlayLabel2_}) {
         caption->setAttribute(Qt::WA_TranslucentBackground);
@@ -264,7 +265,21 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MainWindow::setWindowVisible(bool visible) {
+    if (visible && isMinimized()) {
+        showNormal();  // back from the taskbar
+        return;
+    }
     setVisible(visible);
+}
+
+void MainWindow::minimizeWindow() {
+    showMinimized();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    event->accept();
+    if (program_ != nullptr)
+        quitProgram(*program_);
 }
 
 void MainWindow::setTitle(std::string_view title) {

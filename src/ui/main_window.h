@@ -47,6 +47,7 @@ public:
 
     // MainWindowView
     void setWindowVisible(bool visible) override;
+    void minimizeWindow() override;
     void setTitle(std::string_view title) override;
     void setIcon(std::string_view iconBytes) override;
     void setTitleLabel(std::string_view text) override;
@@ -74,6 +75,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The window manager's close (Alt+F4, the taskbar's close) does what the
+    // close button does.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     MainWindowOptions options_;

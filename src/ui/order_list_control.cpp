@@ -17,7 +17,9 @@ std::string bytesOf(const QTreeWidgetItem* item, int column) {
 
 void putBytes(QTreeWidgetItem* item, int column, std::string_view text) {
     item->setData(column, bytesRole, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
-    item->setText(column, fromGbk(text));
+    const QString shown = fromGbk(text);
+    item->setText(column, shown);
+    item->setToolTip(column, shown);
 }
 
 }  // namespace
@@ -37,11 +39,13 @@ OrderListControl::OrderListControl(QTreeWidget& view, std::initializer_list<List
         header->setText(index, column.title);
         header->setTextAlignment(index, column.alignment);
         view_.setColumnWidth(index, column.width);
+        alignments_.push_back(column.alignment);
         ++index;
     }
     view_.setHeaderItem(header);
     view_.header()->setStretchLastSection(false);
     view_.header()->setSectionsMovable(false);
+    view_.header()->setSectionResizeMode(QHeaderView::Interactive);
 }
 
 int OrderListControl::rowCount() const {
@@ -80,8 +84,10 @@ int OrderListControl::findRow(std::string_view text) const {
 int OrderListControl::insertRow(int index, std::string_view text) {
     index = std::clamp(index, 0, rowCount());
     auto* item = new QTreeWidgetItem;
-    for (int column = 0; column < columns_; ++column)
+    for (int column = 0; column < columns_; ++column) {
         putBytes(item, column, "");
+        item->setTextAlignment(column, alignments_[column] | Qt::AlignVCenter);
+    }
     putBytes(item, 0, text);
     view_.insertTopLevelItem(index, item);
     byOrderId_.emplace(std::string(text), item);

@@ -1,11 +1,14 @@
 #pragma once
 // A report list of the main window: a QTreeWidget in details view, holding
 // each cell's GBK bytes beside the text it shows, so that what the handlers
-// read back is exactly what they wrote.
+// read back is exactly what they wrote. Every cell shows its whole text as
+// its tooltip, and the seller can widen a column by dragging its edge: a
+// 19-digit order number does not fit the laid-out 110 pixels.
 
 #include <QTreeWidget>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "app/controls.h"
 
@@ -38,6 +41,7 @@ public:
 private:
     QTreeWidget& view_;
     int columns_;
+    std::vector<Qt::Alignment> alignments_;  // of each column's cells, as of its header
     // Rows by their first column, so that a search for an absent order (every
     // order of a query that brings new ones) costs no scan of the list.
     std::unordered_multimap<std::string, QTreeWidgetItem*> byOrderId_;

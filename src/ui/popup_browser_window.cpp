@@ -1,5 +1,8 @@
 #include "ui/popup_browser_window.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+
 #include "app/lifecycle.h"
 #include "ui/window_size.h"
 
@@ -14,22 +17,34 @@ PopupBrowserWindow::PopupBrowserWindow(Program& program, QWebEngineProfile* prof
       pane_(view_) {
     setWindowTitle(QStringLiteral("Tesmira"));
     setModal(true);
-    fixOuterSize(*this, QSize(1004, 675));
+    keepOuterSize(*this, QSize(1004, 675));
     move(50, 50);
     view_.setPage(page_);
     view_.setGeometry(-144, -152, 1144, 800);
+    qApp->installEventFilter(this);
     onPopupWindowCreated(program_, pane_);
 }
 
 PopupBrowserWindow::~PopupBrowserWindow() {
+    qApp->removeEventFilter(this);
     onPopupWindowDestroyed(program_);
     view_.setPage(nullptr);
     delete page_;
 }
 
-void PopupBrowserWindow::showEvent(QShowEvent* event) {
-    fixOuterSize(*this, QSize(1004, 675));
-    QDialog::showEvent(event);
+bool PopupBrowserWindow::eventFilter(QObject* watched, QEvent* event) {
+    // The page takes every key while it has the focus, Escape among them
+    // (shortcuts too); the window closes on Escape all the same, as a
+    // dialog does, whatever the page makes of the key.
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        auto* target = qobject_cast<QWidget*>(watched);
+        if (target != nullptr && (target == this || isAncestorOf(target))) {
+            reject();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 }  // namespace tesmira::ui

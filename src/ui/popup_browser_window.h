@@ -24,7 +24,7 @@ public:
     QWebEngineView& popupBrowserView() { return view_; }
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     Program& program_;

@@ -3,8 +3,8 @@
 #include <QTimer>
 
 #include "ui/gbk_qt.h"
-#include "ui/window_size.h"
 #include "ui/text_box_rules.h"
+#include "ui/window_size.h"
 
 namespace tesmira::ui {
 namespace {
@@ -50,13 +50,24 @@ SettingsWindow::SettingsWindow(Program& program, QWidget* owner)
             [this] { findPreset(program_, *this); });
     connect(&savePresetButton_, &QPushButton::clicked, this,
             [this] { submitPreset(program_, *this); });
+    // Enter does what the seller is at: the order box finds its preset, the
+    // threshold box saves. No button is the window's default, which would
+    // take every Enter for itself.
+    for (QPushButton* button : {&findPresetButton_, &savePresetButton_, &saveSettingsButton_}) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+    connect(&presetOrderBox_, &QLineEdit::returnPressed, this,
+            [this] { findPreset(program_, *this); });
+    connect(&autoRateDaysBox_, &QLineEdit::returnPressed, this,
+            [this] { submitSettings(program_, *this); });
     onSettingsWindowCreated(program_, *this);
 }
 
 void SettingsWindow::layOut() {
     setWindowTitle(QStringLiteral("系统配置"));
     setModal(true);
-    fixOuterSize(*this, QSize(389, 469));
+    keepOuterSize(*this, QSize(389, 469));
     move(50, 50);
 
     presetGroup_.setGeometry(0, 8, 384, 176);
@@ -100,11 +111,11 @@ void SettingsWindow::layOut() {
     for (QWidget* w : std::initializer_list<QWidget*>{
              &presetOrderBox_, &presetTextBox_, &goodTextBox_, &badTextBox_, &autoRateDaysBox_})
         w->setStyleSheet(box);
-}
-
-void SettingsWindow::showEvent(QShowEvent* event) {
-    fixOuterSize(*this, QSize(389, 469));
-    QDialog::showEvent(event);
+    // Three characters in 24 pixels: no padding and a small face, so that a
+    // threshold such as 100 shows whole.
+    autoRateDaysBox_.setStyleSheet(box + QStringLiteral("padding: 0px; font-size: 11px;"));
+    autoRateDaysBox_.setTextMargins(0, 0, 0, 0);
+    autoRateDaysBox_.setAlignment(Qt::AlignCenter);
 }
 
 std::string SettingsWindow::goodText() const {

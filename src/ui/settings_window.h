@@ -41,9 +41,6 @@ public:
     QPushButton& savePresetButton() { return savePresetButton_; }
     QPushButton& saveSettingsButton() { return saveSettingsButton_; }
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     Program& program_;
     QGroupBox presetGroup_;

@@ -1,5 +1,6 @@
 #include "ui/text_box_rules.h"
 
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTextBlock>
@@ -11,6 +12,14 @@
 namespace tesmira::ui {
 
 bool TypedCharacterFilter::eventFilter(QObject* watched, QEvent* event) {
+    // What an input method commits is typed text too: "中文" or "abc" from a
+    // Chinese input method must not reach a box of digits.
+    if (event->type() == QEvent::InputMethod) {
+        const QString committed = static_cast<QInputMethodEvent*>(event)->commitString();
+        for (const QChar character : committed)
+            if (!allowed_.contains(character))
+                return true;
+    }
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const QString text = key->text();

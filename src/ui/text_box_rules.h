@@ -10,7 +10,8 @@ class QPlainTextEdit;
 
 namespace tesmira::ui {
 
-// Drops the typed characters that are not in `allowed`.
+// Drops the typed characters that are not in `allowed`, whether a key press
+// or an input method's commit brings them.
 class TypedCharacterFilter final : public QObject {
 public:
     TypedCharacterFilter(QString allowed, QObject* parent)

@@ -38,6 +38,10 @@ void TrayIconControl::setIcon(std::string_view iconBytes) {
         icon_.setIcon(QIcon(pixmap));
 }
 
+bool TrayIconControl::available() const {
+    return QSystemTrayIcon::isSystemTrayAvailable();
+}
+
 namespace {
 
 QPixmap drawMark(int size) {

@@ -1,6 +1,7 @@
 #pragma once
 // The notification-area icon: there from start-up to exit; a left click on it
-// brings the main window back.
+// or on its balloon brings the main window back. Where no notification area
+// runs yet, Qt puts the icon there once one appears.
 
 #include <QSystemTrayIcon>
 #include <functional>
@@ -15,6 +16,7 @@ public:
     void showBalloon(std::string_view title, std::string_view text, int milliseconds) override;
     void setTip(std::string_view tip) override;
     void setIcon(std::string_view iconBytes) override;
+    bool available() const override;
 
     QSystemTrayIcon& icon() { return icon_; }
     // What the last balloon said, for a desktop that cannot show one.

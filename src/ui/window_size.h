@@ -6,8 +6,9 @@
 namespace tesmira::ui {
 
 // Sizes a fixed window so that its outer frame, title bar included, measures
-// `outer`. The frame is known only once the window system has put one
-// around the window, so a window calls this again when it is shown.
-void fixOuterSize(QWidget& window, QSize outer);
+// `outer`, now and again whenever the window system puts a frame around it:
+// a window manager does that only after the window shows, and moves the
+// window's inside by the frame then.
+void keepOuterSize(QWidget& window, QSize outer);
 
 }  // namespace tesmira::ui

@@ -39,6 +39,26 @@ TEST_F(WindowChrome, TheWindowHidesIntoTheTrayOnlyAfterLogin) {
     EXPECT_TRUE(window.visible);
 }
 
+// A desktop without a notification area: the window goes to the taskbar,
+// where the seller can reach it, and no balloon points to a tray that is not
+// there; once a tray appears, it takes over.
+TEST_F(WindowChrome, WithoutATrayTheWindowGoesToTheTaskbar) {
+    program->state.accountName = gbk("店主");
+    tray.present = false;
+    minimizeToTray(*program);
+    EXPECT_TRUE(window.visible);
+    EXPECT_TRUE(window.minimized);
+    EXPECT_TRUE(tray.balloons.empty());
+    restoreFromTray(*program);
+    EXPECT_FALSE(window.minimized);
+
+    tray.present = true;
+    minimizeToTray(*program);
+    EXPECT_FALSE(window.visible);
+    EXPECT_FALSE(window.minimized);
+    EXPECT_EQ(tray.balloons.size(), 1u);
+}
+
 TEST_F(WindowChrome, TheOrderMenuOpensOnlyOverSelectedRows) {
     EXPECT_FALSE(showOrderMenu(*program, ListRole::rated));
     EXPECT_TRUE(program->state.activeListName.empty());

@@ -163,6 +163,8 @@ struct MemoryTray final : TrayIcon {
     }
     void setTip(std::string_view t) override { tip = t; }
     void setIcon(std::string_view bytes) override { icon = bytes; }
+    bool available() const override { return present; }
+    bool present = true;  // a desktop with a notification area
     struct Balloon {
         std::string title, text;
         int milliseconds;
@@ -183,7 +185,11 @@ struct MemoryPause final : EventPause {
 };
 
 struct MemoryWindow final : MainWindowView {
-    void setWindowVisible(bool v) override { visible = v; }
+    void setWindowVisible(bool v) override {
+        visible = v;
+        minimized = minimized && !v;
+    }
+    void minimizeWindow() override { minimized = true; }
     void setTitle(std::string_view t) override { title = t; }
     void setIcon(std::string_view b) override { icon = b; }
     void setTitleLabel(std::string_view t) override { titleLabel = t; }
@@ -191,7 +197,8 @@ struct MemoryWindow final : MainWindowView {
     void setSettingsEnabled(bool e) override { settingsEnabled = e; }
     void setCaptionsVisible(bool v) override { captionsVisible = v; }
     void endProgram() override { ended = true; }
-    bool visible = true, settingsEnabled = false, captionsVisible = false, ended = false;
+    bool visible = true, minimized = false, settingsEnabled = false, captionsVisible = false,
+         ended = false;
     std::string title, icon, titleLabel, logo;
 };
 

@@ -11,7 +11,6 @@
 #include <QTest>
 #include <QWebEnginePage>
 
-#include "orders/resync.h"
 #include "app/window_chrome.h"
 #include "demo_scenario.h"
 #include "desktop_session.h"
@@ -294,21 +293,19 @@ private slots:
                  gbk("货到付款未付"));
     }
 
-    void minimizingHidesIntoTheTrayAndATrayClickRestores() {
+    // Xvfb alone has no notification area: the window goes to the taskbar, not
+    // out of reach (the tray's own case is in the seller's desktop test).
+    void minimizingWithoutATrayLeavesTheWindowInTheTaskbar() {
+        QVERIFY(!QSystemTrayIcon::isSystemTrayAvailable());
         QTest::mouseClick(&window().minimizeButton(), Qt::LeftButton);
-        QVERIFY(!window().isVisible());
-        QCOMPARE(window().trayIcon().lastBalloonTitle, QStringLiteral("星光小店"));
-        QCOMPARE(window().trayIcon().lastBalloonText,
-                 QStringLiteral("软件已经缩小到这里了，要使用时请点击此处打开！"));
-        // Timers go on while hidden, the sold orders' resync among them.
+        QVERIFY(window().isMinimized());
+        QVERIFY(!window().isHidden());
+        QVERIFY(window().trayIcon().lastBalloonText.isEmpty());
+        // Timers go on meanwhile, the sold orders' resync among them.
         QCOMPARE(window().autoRateTimer().interval(), 60000);
         QCOMPARE(window().resyncTimer().interval(), tesmira::resyncPeriodMs);
         emit window().trayIcon().icon().activated(QSystemTrayIcon::Trigger);
-        QVERIFY(window().isVisible());
-        // The balloon says to click it: that brings the window back too.
-        QTest::mouseClick(&window().minimizeButton(), Qt::LeftButton);
-        QVERIFY(!window().isVisible());
-        emit window().trayIcon().icon().messageClicked();
+        QVERIFY(!window().isMinimized());
         QVERIFY(window().isVisible());
     }
 

@@ -70,10 +70,13 @@ void whenModalOpens(std::function<void(QWidget*)> act) {
 
 void saveScreenshot(QWidget& window, const QString& name) {
     QDir().mkpath(QStringLiteral(TESMIRA_SCREENSHOT_DIR));
-    // The screen's own picture of the window, so that the browser pane's
-    // content is in it as the seller sees it.
+    // The screen's own picture of the window, frame included where a window
+    // manager drew one, so that the browser pane's content is in it as the
+    // seller sees it.
     QTest::qWait(300);
-    const QPixmap picture = window.screen()->grabWindow(window.winId());
+    const QRect frame = window.frameGeometry();
+    const QPixmap picture =
+        window.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
     picture.save(QStringLiteral(TESMIRA_SCREENSHOT_DIR "/") + name);
 }
 

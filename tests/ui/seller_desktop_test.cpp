@@ -1,0 +1,277 @@
+// The windows as a seller meets them on a real desktop: a window manager
+// (twm) frames them, the notification area (trayer) appears only after the
+// program started, an order number runs to 19 digits, an input method types
+// into the boxes, and Enter, Escape and the window manager's close do what
+// they say. Steps in order, on one program.
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QInputMethodEvent>
+#include <QProcess>
+#include <QSystemTrayIcon>
+#include <QTest>
+#include <QWindow>
+
+#include "demo_scenario.h"
+#include "desktop_session.h"
+#include "settings/settings_store.h"
+#include "support/gbk_text.h"
+#include "ui/popup_browser_window.h"
+#include "ui/settings_window.h"
+
+namespace test = tesmira::test;
+namespace ui = tesmira::ui;
+using tesmira::test::gbk;
+
+namespace {
+
+constexpr int pageLoad = 30000;  // ms: a page in the pane, under Xvfb without a GPU
+const QString longOrder = QStringLiteral("3100000000000000019");
+
+// Starts a program of the desktop, which runs until the test ends.
+std::unique_ptr<QProcess> startDesktopProgram(const QString& program,
+                                              const QStringList& arguments) {
+    auto process = std::make_unique<QProcess>();
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());  // twm's font warnings
+    process->start(program, arguments);
+    if (!process->waitForStarted(10000))
+        qFatal("%s does not start; scripts/setup installs it", qPrintable(program));
+    return process;
+}
+
+void typeThroughAnInputMethod(QWidget& box, const QString& committed) {
+    QInputMethodEvent event;
+    event.setCommitString(committed);
+    QApplication::sendEvent(&box, &event);
+}
+
+}  // namespace
+
+class SellerDesktop : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QProcess> windowManager, notificationArea;
+    std::unique_ptr<test::DesktopSession> session;
+
+    ui::MainWindow& window() { return session->window(); }
+
+    // Runs `check` in the settings window, opened as the settings button does.
+    void inTheSettingsWindow(const std::function<void(ui::SettingsWindow&)>& check) {
+        bool ran = false;
+        test::whenModalOpens([&](QWidget* modal) {
+            auto* settings = qobject_cast<ui::SettingsWindow*>(modal);
+            QVERIFY(settings != nullptr);
+            check(*settings);
+            ran = true;
+            settings->close();
+        });
+        QTest::mouseClick(&window().settingsButton(), Qt::LeftButton);
+        QVERIFY(ran);
+    }
+
+private slots:
+    void initTestCase() {
+        windowManager = startDesktopProgram(QStringLiteral("twm"),
+                                            {QStringLiteral("-f"), QStringLiteral(TESMIRA_TWMRC)});
+        // The window manager runs once a window of ours gets a frame; one shown
+        // before it took over is shown again until it does.
+        QWidget probe;
+        probe.resize(100, 100);
+        bool framed = false;
+        for (int attempt = 0; attempt < 30 && !framed; ++attempt) {
+            probe.show();
+            framed =
+                QTest::qWaitFor([&] { return probe.frameGeometry() != probe.geometry(); }, 500);
+            probe.hide();
+        }
+        QVERIFY2(framed, "twm does not frame a window");
+
+        marketsim::Scenario scenario = marketsim::demoScenario(20);
+        marketsim::SeedOrder order;
+        order.orderId = longOrder.toStdString();
+        order.buyerNick = gbk("淘气包");
+        order.dealSecondsAgo = 2 * 86400;
+        scenario.orders.push_back(order);
+        session = std::make_unique<test::DesktopSession>(std::move(scenario));
+        QTRY_COMPARE_WITH_TIMEOUT(session->status(), QStringLiteral("启动成功，请登录卖家帐号。"),
+                                  pageLoad);
+    }
+
+    void theSettingsButtonLooksDisabledUntilTheLogin() {
+        QPushButton& button = window().settingsButton();
+        QVERIFY(!button.isEnabled());
+        const QImage disabled = button.grab().toImage();
+        session->logInThroughThePane();
+        QTRY_COMPARE_WITH_TIMEOUT(session->status(), QStringLiteral("数据读取完成！"), 60000);
+        QVERIFY(button.isEnabled());
+        QVERIFY2(button.grab().toImage() != disabled,
+                 "the disabled button looks like the enabled one");
+    }
+
+    void aLongOrderNumberCanBeReadWhole() {
+        QTreeWidget& pending = window().pendingListView();
+        const auto found = pending.findItems(longOrder, Qt::MatchExactly, 0);
+        QCOMPARE(found.size(), 1);
+        QTreeWidgetItem* item = found.first();
+        QCOMPARE(item->toolTip(0), longOrder);
+        QCOMPARE(pending.header()->sectionResizeMode(0), QHeaderView::Interactive);
+        const int laidOut = pending.columnWidth(0);
+        pending.header()->resizeSection(0, laidOut + 60);  // what a drag of the edge does
+        QCOMPARE(pending.columnWidth(0), laidOut + 60);
+        pending.header()->resizeSection(0, laidOut);
+    }
+
+    void theDaysLeftAreCentredLikeTheirHeader() {
+        QTreeWidget& pending = window().pendingListView();
+        QVERIFY(pending.topLevelItemCount() > 0);
+        for (int row = 0; row < pending.topLevelItemCount(); ++row)
+            QVERIFY(pending.topLevelItem(row)->textAlignment(3) & Qt::AlignHCenter);
+        QVERIFY(pending.headerItem()->textAlignment(3) & Qt::AlignHCenter);
+        QVERIFY(!(pending.topLevelItem(0)->textAlignment(0) & Qt::AlignHCenter));
+    }
+
+    void theThresholdBoxShowsAllThreeCharacters() {
+        inTheSettingsWindow([](ui::SettingsWindow& settings) {
+            QLineEdit& box = settings.autoRateDaysBox();
+            box.setText(QStringLiteral("100"));
+            box.setCursorPosition(3);
+            // The character at the box's left edge is the first: nothing scrolled away.
+            const QRect inside = box.contentsRect();
+            QCOMPARE(box.cursorPositionAt(QPoint(inside.left() + 1, inside.center().y())), 0);
+        });
+    }
+
+    void anInputMethodTypesThroughTheSameFilters() {
+        inTheSettingsWindow([](ui::SettingsWindow& settings) {
+            QLineEdit& order = settings.presetOrderBox();
+            QLineEdit& days = settings.autoRateDaysBox();
+            order.clear();
+            days.clear();
+            for (const QString& committed : {QStringLiteral("中文"), QStringLiteral("abc")}) {
+                typeThroughAnInputMethod(order, committed);
+                typeThroughAnInputMethod(days, committed);
+            }
+            QCOMPARE(order.text(), QString());
+            QCOMPARE(days.text(), QString());
+            typeThroughAnInputMethod(order, QStringLiteral("31-00"));
+            typeThroughAnInputMethod(days, QStringLiteral("2.5"));
+            QCOMPARE(order.text(), QStringLiteral("31-00"));
+            QCOMPARE(days.text(), QStringLiteral("2.5"));
+        });
+    }
+
+    void enterInABoxDoesWhatThatBoxIsFor() {
+        tesmira::SharedState& state = session->desktop->program().state;
+        const std::filesystem::path directory = session->settings.path();
+        QVERIFY(
+            tesmira::saveBadRatePreset(directory, state, "3100000000001000", gbk("拍下不付款")));
+        inTheSettingsWindow([&](ui::SettingsWindow& settings) {
+            // Enter in the order box finds the order's preset, and saves nothing.
+            settings.autoRateDaysBox().setText(QStringLiteral("9"));
+            settings.presetOrderBox().setText(QStringLiteral("3100000000001000"));
+            QTest::keyClick(&settings.presetOrderBox(), Qt::Key_Return);
+            QCOMPARE(settings.presetTextBox().toPlainText(), QStringLiteral("拍下不付款"));
+            QCOMPARE(state.autoRateDays, 5);
+
+            // Enter in the threshold box saves the settings.
+            QTest::keyClick(&settings.autoRateDaysBox(), Qt::Key_Enter);
+            QCOMPARE(state.autoRateDays, 9);
+            tesmira::SharedState reread;
+            reread.accountName = state.accountName;
+            tesmira::loadAutoRateDays(directory, reread);
+            QCOMPARE(reread.autoRateDays, 9);
+
+            // Enter in a text box is a line break of the text, and no button's click.
+            settings.presetTextBox().setFocus();
+            settings.presetTextBox().moveCursor(QTextCursor::End);
+            QTest::keyClick(&settings.presetTextBox(), Qt::Key_Return);
+            QCOMPARE(settings.presetTextBox().toPlainText(), QStringLiteral("拍下不付款\n"));
+            // The preset was not submitted: its boxes would have been emptied.
+            QCOMPARE(settings.presetOrderBox().text(), QStringLiteral("3100000000001000"));
+            QVERIFY(settings.isVisible());
+        });
+    }
+
+    void theSettingsWindowMeasuresItsOuterSizeWithTheFrame() {
+        inTheSettingsWindow([](ui::SettingsWindow& settings) {
+            QVERIFY(QTest::qWaitFor([&] { return settings.frameGeometry() != settings.geometry(); },
+                                    10000));
+            QTRY_COMPARE_WITH_TIMEOUT(settings.frameGeometry().size(), QSize(389, 469), 10000);
+            test::saveScreenshot(settings, "settings-window-under-a-window-manager.png");
+        });
+    }
+
+    void thePopupMeasuresItsOuterSizeAndEscapeClosesItWhateverThePageDoes() {
+        bool closedByEscape = false;
+        test::whenModalOpens([&](QWidget* modal) {
+            auto* popup = qobject_cast<ui::PopupBrowserWindow*>(modal);
+            QVERIFY(popup != nullptr);
+            QTRY_COMPARE_WITH_TIMEOUT(popup->frameGeometry().size(), QSize(1004, 675), 10000);
+            QWebEngineView& view = popup->popupBrowserView();
+            QVERIFY(QTest::qWaitFor([&] { return view.title().size() > 0; }, pageLoad));
+            // A page that keeps Escape for itself.
+            test::runScript(view,
+                            "document.addEventListener('keydown', e => { if (e.key === "
+                            "'Escape') { e.preventDefault(); e.stopPropagation(); } }, "
+                            "true); true;");
+            view.setFocus();
+            QWidget* target = view.focusProxy() != nullptr ? view.focusProxy() : &view;
+            QTest::keyClick(target, Qt::Key_Escape);
+            closedByEscape = QTest::qWaitFor([&] { return !popup->isVisible(); }, 5000);
+            if (!closedByEscape)
+                popup->close();
+        });
+        tesmira::Program& program = session->desktop->program();
+        program.state.popupAddress = "https://" + program.hosts.rateHost + "/myRate.htm";
+        window().openPopupWindow();
+        QVERIFY(closedByEscape);
+        QVERIFY(program.state.popupAddress.empty());
+    }
+
+    void withoutANotificationAreaMinimizeLeavesTheWindowInTheTaskbar() {
+        QVERIFY(!QSystemTrayIcon::isSystemTrayAvailable());
+        QTest::mouseClick(&window().minimizeButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(window().isMinimized(), 5000);
+        QVERIFY(!window().isHidden());
+        window().setWindowVisible(true);  // the taskbar's click
+        QTRY_VERIFY_WITH_TIMEOUT(!window().isMinimized(), 5000);
+    }
+
+    void aNotificationAreaThatAppearsLaterTakesOver() {
+        notificationArea = startDesktopProgram(QStringLiteral("trayer"), {});
+        QTRY_VERIFY_WITH_TIMEOUT(QSystemTrayIcon::isSystemTrayAvailable(), 10000);
+        QTest::mouseClick(&window().minimizeButton(), Qt::LeftButton);
+        QVERIFY(window().isHidden());
+        QCOMPARE(window().trayIcon().lastBalloonText,
+                 QStringLiteral("软件已经缩小到这里了，要使用时请点击此处打开！"));
+        // The balloon asks for a click: that brings the window back, as the
+        // icon's does.
+        emit window().trayIcon().icon().messageClicked();
+        QVERIFY(window().isVisible());
+        QTest::mouseClick(&window().minimizeButton(), Qt::LeftButton);
+        emit window().trayIcon().icon().activated(QSystemTrayIcon::Trigger);
+        QVERIFY(window().isVisible());
+    }
+
+    void theWindowManagersCloseEndsTheProgramWithTheCookiesCleared() {
+        QVERIFY(!session->desktop->cookies().cookies().empty());
+        QCOMPARE(session->endRequests, 0);
+        window().windowHandle()->close();  // what Alt+F4 or the taskbar's close sends
+        QCOMPARE(session->endRequests, 1);
+        QVERIFY(session->desktop->cookies().cookies().empty());
+    }
+
+    void cleanupTestCase() {
+        session.reset();
+        for (auto* process : {notificationArea.get(), windowManager.get()}) {
+            if (process != nullptr) {
+                process->terminate();
+                process->waitForFinished(5000);
+            }
+        }
+    }
+};
+
+QTEST_MAIN(SellerDesktop)
+#include "seller_desktop_test.moc"
