@@ -26,8 +26,9 @@ Harness::Harness(marketsim::Scenario scenario, HttpRequestOptions requestOptions
         .hosts = marketplace->hosts(),
         .settingsDirectory = "/nonexistent",
         .cookies = cookies,
-        .controls = Controls{pending, rated, status, autoTimer, refreshTimer, resyncTimer, *pane,
-                             popup, clipboard, tray, pause, window, pictures, loop.clock}});
+        .controls =
+            Controls{pending, rated, status, autoTimer, refreshTimer, resyncTimer, *pane, popup,
+                     clipboard, tray, pause, window, pictures, loop.clock, journal}});
     popup.program = program.get();
     createHttpRequest(*program, options);
     const marketsim::Account account;

@@ -9,6 +9,7 @@
 #include "app/program.h"
 #include "marketplace.h"
 #include "support/memory_controls.h"
+#include "support/memory_journal.h"
 
 namespace tesmira::bench {
 
@@ -36,6 +37,7 @@ struct Harness {
     NoPause pause;
     test::MemoryWindow window;
     test::FixedPictures pictures;
+    test::MemoryJournal journal;
     std::unique_ptr<marketsim::Marketplace> marketplace;
     std::unique_ptr<Program> program;
 };

@@ -90,8 +90,8 @@ void automaticTick() {
     marketsim::Scenario scenario;
     scenario.orders = marketsim::Scenario::sampleOrders(orders, 14.9, 0);
     bench::Harness harness(scenario);
-    const std::string dealTime = marketsim::timeText(LocalTime{
-        harness.loop.clock.now().secondsSinceEpoch - static_cast<std::int64_t>(14.9 * 86400)});
+    const std::string dealTime = timeText(LocalTime{harness.loop.clock.now().secondsSinceEpoch -
+                                                    static_cast<std::int64_t>(14.9 * 86400)});
     for (const auto& order : scenario.orders) {
         const int row = harness.pending.insertRow(harness.pending.rowCount(), order.orderId);
         harness.pending.setCellText(row, 2, dealTime);

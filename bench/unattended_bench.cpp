@@ -31,8 +31,8 @@ double secondsSince(Clock::time_point start) {
 // The orders listed in pendingList, each with a deal time `daysAgo` back.
 void listOrders(bench::Harness& harness, const std::vector<marketsim::SeedOrder>& orders,
                 double daysAgo) {
-    const std::string dealTime = marketsim::timeText(LocalTime{
-        harness.loop.clock.now().secondsSinceEpoch - static_cast<std::int64_t>(daysAgo * 86400)});
+    const std::string dealTime = timeText(LocalTime{harness.loop.clock.now().secondsSinceEpoch -
+                                                    static_cast<std::int64_t>(daysAgo * 86400)});
     for (const auto& order : orders) {
         const int row = harness.pending.insertRow(harness.pending.rowCount(), order.orderId);
         harness.pending.setCellText(row, 2, dealTime);

@@ -481,7 +481,7 @@ void Site::orderDetail(const httplib::Request& request, httplib::Response& respo
     }
     const tesmira::LocalTime deal = order->dealTime.value_or(
         tesmira::LocalTime{scenario_.now().secondsSinceEpoch - order->dealSecondsAgo});
-    reply(response, orderDetailPage(*order, timeText(deal)));
+    reply(response, orderDetailPage(*order, tesmira::timeText(deal)));
 }
 
 void Site::rateForm(const httplib::Request& request, httplib::Response& response) {

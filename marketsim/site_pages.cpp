@@ -24,20 +24,6 @@ std::string page(const std::string& titleUtf8, const std::string& bodyGbk) {
 
 }  // namespace
 
-std::string timeText(tesmira::LocalTime time) {
-    using namespace std::chrono;
-    const auto seconds = time.secondsSinceEpoch;
-    const auto days = static_cast<int>(seconds >= 0 ? seconds / 86400 : (seconds - 86399) / 86400);
-    const year_month_day date{sys_days{std::chrono::days{days}}};
-    const auto inDay = seconds - static_cast<std::int64_t>(days) * 86400;
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02u %02d:%02d:%02d", static_cast<int>(date.year()),
-                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
-                  static_cast<int>(inDay / 3600), static_cast<int>(inDay / 60 % 60),
-                  static_cast<int>(inDay % 60));
-    return text;
-}
-
 std::string homePage(const Account& account, const std::string& avatarHost) {
     return page("我的淘宝",
                 "<div class=\"mt-head\"><div class=\"s-avatar\"><a href=\"/my_taobao.htm\">"

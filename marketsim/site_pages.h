@@ -8,9 +8,6 @@
 
 namespace marketsim {
 
-// "YYYY-MM-DD HH:MM:SS", as the marketplace writes its times.
-std::string timeText(tesmira::LocalTime time);
-
 std::string homePage(const Account& account, const std::string& avatarHost);
 // A quick-login view whose element "J_Quick2Static" switches to the
 // account-and-password form; the demo credentials stand on the page.

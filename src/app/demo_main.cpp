@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "demo_scenario.h"
+#include "journal/sqlite_journal.h"
 #include "marketplace.h"
 #include "settings/settings_paths.h"
 #include "ui/desktop_config.h"
@@ -32,7 +33,7 @@ int main(int argc, char** argv) {
     std::printf(
         "tesmira-demo: simulated marketplace on port %d\n"
         "  log in with    %s / %s\n"
-        "  settings in    %s\n",
+        "  settings and the journal of ratings in %s\n",
         marketplace.port(), account.loginName.c_str(), account.password.c_str(), settings.c_str());
     std::fflush(stdout);
 
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
         tesmira::ui::DesktopConfig config;
         config.hosts = marketplace.hosts();
         config.settingsDirectory = settings;
+        config.journalFile = tesmira::journalFileIn(settings);
         config.requestOptions.extraCaFile = marketplace.caFile();
         config.trustedAuthorityFile = marketplace.caFile();
         return config;

@@ -1,16 +1,30 @@
 // Tesmira: the seller's program, on the marketplace's own hosts.
 
+#include <cstdio>
+
+#include "app/command_line.h"
+#include "journal/sqlite_journal.h"
 #include "session/marketplace_hosts.h"
 #include "settings/settings_paths.h"
 #include "ui/desktop_config.h"
 
 int main(int argc, char** argv) {
-    return tesmira::ui::runDesktop(argc, argv, [] {
+    const tesmira::CommandLine line = tesmira::readCommandLine(argc, argv);
+    const std::filesystem::path dataDirectory = tesmira::userDataDirectory("Tesmira");
+    if (line.action == tesmira::CommandLine::Action::mistaken) {
+        std::fprintf(stderr, "tesmira: %s\n", line.mistake.c_str());
+        return 2;
+    }
+    if (line.action == tesmira::CommandLine::Action::exportHistory)
+        return tesmira::exportHistoryCommand(line, tesmira::journalFileIn(dataDirectory));
+
+    return tesmira::ui::runDesktop(argc, argv, [&] {
         tesmira::ui::DesktopConfig config;
         config.hosts = tesmira::productionHosts();
         // Beside the program where it may write there, as sellers expect.
-        config.settingsDirectory = tesmira::chooseSettingsDirectory(
-            tesmira::programDirectory(), tesmira::userDataDirectory("Tesmira"));
+        config.settingsDirectory =
+            tesmira::chooseSettingsDirectory(tesmira::programDirectory(), dataDirectory);
+        config.journalFile = tesmira::journalFileIn(dataDirectory);
         return config;
     });
 }

@@ -8,6 +8,7 @@
 
 #include "app/controls.h"
 #include "app/shared_state.h"
+#include "journal/rating_journal.h"
 #include "session/cookie_store.h"
 #include "session/marketplace_hosts.h"
 #include "text/local_time.h"
@@ -29,6 +30,7 @@ struct Controls {
     MainWindowView& window;
     const PictureScaler& pictures;
     const Clock& clock;
+    RatingJournal& journal;  // every rating attempt, for the seller's record
 };
 
 struct Program {

@@ -24,7 +24,8 @@ struct SharedState {
     // The one request object of the run; empty when it could not be made, and
     // then every marketplace request fails quietly.
     std::unique_ptr<HttpRequest> httpRequest;
-    RecoveryState recovery;  // what keeps the work going unattended
+    RecoveryState recovery;                // what keeps the work going unattended
+    bool journalUnavailableShown = false;  // the status bar said so once
 };
 
 }  // namespace tesmira

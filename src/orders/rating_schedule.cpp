@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "journal/journal_record.h"
 #include "orders/deal_time.h"
 #include "orders/rating_backoff.h"
 #include "rating/encode_form_value.h"
@@ -14,6 +15,39 @@
 
 namespace tesmira {
 
+namespace {
+
+enum class RowAfterTry { rated, gone, stays, staysAndHold };
+
+// One due order's automatic rating, journalled; what becomes of its row.
+RowAfterTry rateDueOrder(Program& program, int row, double days) {
+    OrderList& list = program.controls.pendingList;
+    RecoveryState& recovery = program.state.recovery;
+    const std::int64_t now = program.controls.clock.now().secondsSinceEpoch;
+    const std::string orderId = list.cellText(row, 0);
+    const RatingAttempt attempt = attemptRating(program, orderId, program.state.goodRateText, "1");
+    journalRatingAttempt(program, RatingSource::automatic, orderId, list.cellText(row, 1), true,
+                         program.state.goodRateText, attempt);
+    if (attempt.outcome == RatingOutcome::confirmed || takenEarlier(recovery, orderId, attempt)) {
+        recovery.ratingRetries.erase(orderId);
+        return RowAfterTry::rated;
+    }
+    if (sessionInterrupted(program))
+        return RowAfterTry::staysAndHold;  // the lapse is no fault of the order's
+    if (days < 0) {
+        // The rating period is over: the order can no longer be rated.
+        recovery.ratingRetries.erase(orderId);
+        return RowAfterTry::gone;
+    }
+    // Not confirmed (a refused form, a lost answer): the row stays, as no
+    // later query lists an order again once its row is gone.
+    noteRatingFailed(recovery, orderId, now, attempt);
+    return attempt.outcome == RatingOutcome::noAnswer ? RowAfterTry::staysAndHold
+                                                      : RowAfterTry::stays;
+}
+
+}  // namespace
+
 void autoRateTick(Program& program) {
     Controls& c = program.controls;
     OrderList& list = c.pendingList;
@@ -21,7 +55,8 @@ void autoRateTick(Program& program) {
     c.autoRateTimer.setInterval(0);
     const std::int64_t now = c.clock.now().secondsSinceEpoch;
     const int rowCount = list.rowCount();
-    std::vector<int> rated;  // highest index first, so deletions keep the rest valid
+    std::vector<int> removed;  // highest index first, so deletions keep the rest valid
+    int attempts = 0, rated = 0;
     // A marketplace that does not answer would hold the thread a time-out per
     // order: the first request without an answer leaves the rest to the next tick.
     bool holdRequests = sessionInterrupted(program);
@@ -32,40 +67,36 @@ void autoRateTick(Program& program) {
         }
         const std::string daysLeft = daysLeftText(c.clock, readTimeText(dealTime));
         const double days = leadingDecimal(daysLeft);
-        const std::string orderId = list.cellText(i, 0);
         if (days - program.state.autoRateDays >= -0.0000001 || holdRequests ||
-            !mayTryRating(recovery, orderId, now)) {
+            !mayTryRating(recovery, list.cellText(i, 0), now)) {
             list.setCellText(i, 3, daysLeft);
             continue;
         }
-        const RatingAttempt attempt =
-            attemptRating(program, orderId, program.state.goodRateText, "1");
-        if (attempt.outcome == RatingOutcome::confirmed ||
-            takenEarlier(recovery, orderId, attempt)) {
-            rated.insert(rated.begin(), i);
-            recovery.ratingRetries.erase(orderId);
+        // Rated before, perhaps before a restart: the marketplace may still
+        // list it while it catches up, but no second rating goes out.
+        if (confirmedInJournal(program, list.cellText(i, 0))) {
+            removed.insert(removed.begin(), i);
             continue;
         }
-        if (sessionInterrupted(program)) {
-            holdRequests = true;  // the lapse is no fault of the order's
-        } else if (days < 0) {
-            // The rating period is over: the order can no longer be rated.
-            rated.insert(rated.begin(), i);
-            recovery.ratingRetries.erase(orderId);
+        ++attempts;
+        const RowAfterTry after = rateDueOrder(program, i, days);
+        rated += after == RowAfterTry::rated;
+        if (after == RowAfterTry::rated || after == RowAfterTry::gone) {
+            removed.insert(removed.begin(), i);
             continue;
-        } else {
-            // Not confirmed (a refused form, a lost answer): the row stays, as
-            // no later query lists an order again once its row is gone.
-            noteRatingFailed(recovery, orderId, now, attempt);
-            holdRequests = attempt.outcome == RatingOutcome::noAnswer;
         }
+        holdRequests = after == RowAfterTry::staysAndHold;
         list.setCellText(i, 3, daysLeft);
     }
-    for (const int row : rated) {
+    for (const int row : removed) {
         list.deleteRow(row);
     }
     std::erase_if(recovery.ratingRetries,
                   [&](const auto& retry) { return list.findRow(retry.first) < 0; });
+    if (attempts > 0) {
+        c.statusBar.setText(1, autoRatedStatus(c.clock.now(), rated, attempts - rated));
+        showRatedToday(program);
+    }
     c.autoRateTimer.setInterval(autoRatePeriodMs);
 }
 
@@ -85,9 +116,13 @@ void pendingDoubleClick(Program& program) {
     }
     const std::string orderId = c.pendingList.cellText(row, 0);
     program.state.activeListName = gbk::pendingListName;
-    if (submitRating(program, orderId, program.state.goodRateText, "1")) {
+    const RatingAttempt attempt = attemptRating(program, orderId, program.state.goodRateText, "1");
+    journalRatingAttempt(program, RatingSource::doubleClick, orderId,
+                         c.pendingList.cellText(row, 1), true, program.state.goodRateText, attempt);
+    if (attempt.outcome == RatingOutcome::confirmed) {
         c.pendingList.deleteRow(row);
         c.statusBar.setText(1, gbk::ratingDoneText);
+        showRatedToday(program);
     }
 }
 
@@ -100,9 +135,13 @@ void ratedDoubleClick(Program& program) {
     const std::string orderId = c.ratedList.cellText(row, 0);
     program.state.activeListName = gbk::ratedListName;
     const std::string text = badRatingTextFor(program.settingsDirectory, program.state, orderId);
-    if (!submitRating(program, orderId, text, "-1")) {
+    const RatingAttempt attempt = attemptRating(program, orderId, text, "-1");
+    journalRatingAttempt(program, RatingSource::doubleClick, orderId, c.ratedList.cellText(row, 1),
+                         false, text, attempt);
+    if (attempt.outcome != RatingOutcome::confirmed) {
         return;
     }
+    showRatedToday(program);
     program.state.popupAddress = "https://" + program.hosts.rateHost +
                                  "/RateDetailSeller.htm?parentTradeId=" + encodeFormValue(orderId);
     c.popup.openPopupWindow();

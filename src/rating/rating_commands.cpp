@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "journal/journal_record.h"
 #include "rating/submit_rating.h"
 #include "settings/settings_store.h"
 #include "text/gbk_texts.h"
@@ -14,8 +15,7 @@ namespace {
 // gets no answer at all, the rows still to come are left as they are too,
 // rather than waiting a time-out each. Returns how many were not rated.
 template <typename TextFor>
-int rateSelectedRows(Program& program, OrderList& list, std::string_view rateValue,
-                     const TextFor& textFor) {
+int rateSelectedRows(Program& program, OrderList& list, bool good, const TextFor& textFor) {
     const std::vector<int> selected = list.selectedRows();
     int failed = 0;
     bool answering = true;
@@ -25,7 +25,10 @@ int rateSelectedRows(Program& program, OrderList& list, std::string_view rateVal
             ++failed;
             continue;
         }
-        const RatingAttempt attempt = attemptRating(program, orderId, textFor(orderId), rateValue);
+        const std::string text = textFor(orderId);
+        const RatingAttempt attempt = attemptRating(program, orderId, text, good ? "1" : "-1");
+        journalRatingAttempt(program, RatingSource::orderMenu, orderId, list.cellText(*row, 1),
+                             good, text, attempt);
         if (attempt.outcome == RatingOutcome::confirmed) {
             list.deleteRow(*row);
         } else {
@@ -49,15 +52,17 @@ void rateSelectedOrders(Program& program) {
                                    : std::to_string(failed) + std::string(gbk::ordersFailedSuffix));
     };
     if (state.activeListName == gbk::pendingListName) {
-        const int failed = rateSelectedRows(program, c.pendingList, "1",
+        const int failed = rateSelectedRows(program, c.pendingList, true,
                                             [&](const std::string&) { return state.goodRateText; });
         reportFailures(failed, gbk::allOrdersRatedText);
+        showRatedToday(program);
     } else if (state.activeListName == gbk::ratedListName) {
         const int failed =
-            rateSelectedRows(program, c.ratedList, "-1", [&](const std::string& orderId) {
+            rateSelectedRows(program, c.ratedList, false, [&](const std::string& orderId) {
                 return badRatingTextFor(program.settingsDirectory, state, orderId);
             });
         reportFailures(failed, gbk::badRatingsDoneText);
+        showRatedToday(program);
         state.popupAddress = "https://" + program.hosts.rateHost + "/myRate.htm";
         c.popup.openPopupWindow();
     }

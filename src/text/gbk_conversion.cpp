@@ -36,6 +36,19 @@ std::optional<std::string> gbkFromUtf8(std::string_view utf8Text) {
     return convert(utf8Text, "UTF-8", "GBK");
 }
 
+std::string utf8FromGbkReplacing(std::string_view gbkText) {
+    if (auto whole = utf8FromGbk(gbkText))
+        return *whole;
+    std::string text;
+    for (std::size_t at = 0; at < gbkText.size();) {
+        const std::size_t length = startsDoubleByteCharacter(gbkText, at) ? 2 : 1;
+        const auto character = utf8FromGbk(gbkText.substr(at, length));
+        text += character ? *character : "\xEF\xBF\xBD";
+        at += length;
+    }
+    return text;
+}
+
 std::optional<std::string> gbkFromUtf16(std::string_view utf16Bytes, Utf16Order order) {
     return convert(utf16Bytes, order == Utf16Order::littleEndian ? "UTF-16LE" : "UTF-16BE", "GBK");
 }

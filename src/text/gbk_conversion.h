@@ -14,6 +14,10 @@ namespace tesmira {
 std::optional<std::string> utf8FromGbk(std::string_view gbkText);
 std::optional<std::string> gbkFromUtf8(std::string_view utf8Text);
 
+// UTF-8 of a GBK text for the seller's eyes, whatever it holds: a character
+// that does not convert becomes U+FFFD, the rest stays whole.
+std::string utf8FromGbkReplacing(std::string_view gbkText);
+
 // UTF-16 without a byte-order mark, little- or big-endian.
 enum class Utf16Order { littleEndian, bigEndian };
 std::optional<std::string> gbkFromUtf16(std::string_view utf16Bytes, Utf16Order order);

@@ -57,6 +57,43 @@ inline constexpr std::string_view ordersFailedSuffix =
     "\xC1\xD0\xB1\xED\xD6\xD0\xA1\xA3";  //  个订单评价失败，已留在列表中。
 inline constexpr std::string_view copiedSuffix = " \xB8\xB4\xD6\xC6\xB3\xC9\xB9\xA6";  //  复制成功
 
+// the journal of ratings
+inline constexpr std::string_view journalUnavailableText =
+    "\xC6\xC0\xBC\xDB\xBC\xC7\xC2\xBC\xB2\xBB\xBF\xC9\xD3\xC3\xA3\xAC\xC6\xC0\xBC\xDB\xD5\xD5\xB3"
+    "\xA3\xBD\xF8\xD0\xD0\xA1\xA3";  // 评价记录不可用，评价照常进行。
+// 已自动评价 N 个订单（HH:MM），N 个失败
+inline constexpr std::string_view autoRatedPrefix =
+    "\xD2\xD1\xD7\xD4\xB6\xAF\xC6\xC0\xBC\xDB ";  // 已自动评价
+inline constexpr std::string_view autoRatedOrders =
+    " \xB8\xF6\xB6\xA9\xB5\xA5\xA3\xA8";                                            //  个订单（
+inline constexpr std::string_view closingParenthesis = "\xA3\xA9";                  // ）
+inline constexpr std::string_view ideographicComma = "\xA3\xAC";                    // ，
+inline constexpr std::string_view failedCountSuffix = " \xB8\xF6\xCA\xA7\xB0\xDC";  //  个失败
+// "店名 今日已评价 N 个"
+inline constexpr std::string_view ratedTodayText =
+    " \xBD\xF1\xC8\xD5\xD2\xD1\xC6\xC0\xBC\xDB ";           //  今日已评价
+inline constexpr std::string_view countUnit = " \xB8\xF6";  //  个
+
+// the history of ratings: its columns and the words of its cells
+inline constexpr std::string_view timeColumn = "\xCA\xB1\xBC\xE4";  // 时间
+inline constexpr std::string_view orderNumberColumn =
+    "\xB6\xA9\xB5\xA5\xB1\xE0\xBA\xC5";                                      // 订单编号
+inline constexpr std::string_view buyerColumn = "\xC2\xF2\xBC\xD2";          // 买家
+inline constexpr std::string_view ratingColumn = "\xC6\xC0\xBC\xDB";         // 评价
+inline constexpr std::string_view sourceColumn = "\xC0\xB4\xD4\xB4";         // 来源
+inline constexpr std::string_view outcomeColumn = "\xBD\xE1\xB9\xFB";        // 结果
+inline constexpr std::string_view textColumn = "\xC4\xDA\xC8\xDD";           // 内容
+inline constexpr std::string_view goodRatingWord = "\xBA\xC3\xC6\xC0";       // 好评
+inline constexpr std::string_view badRatingWord = "\xB2\xEE\xC6\xC0";        // 差评
+inline constexpr std::string_view automaticWord = "\xD7\xD4\xB6\xAF";        // 自动
+inline constexpr std::string_view doubleClickWord = "\xCB\xAB\xBB\xF7";      // 双击
+inline constexpr std::string_view orderMenuWord = "\xB2\xCB\xB5\xA5";        // 菜单
+inline constexpr std::string_view confirmedWord = "\xB3\xC9\xB9\xA6";        // 成功
+inline constexpr std::string_view refusedWord = "\xB1\xBB\xBE\xDC\xBE\xF8";  // 被拒绝
+inline constexpr std::string_view noFormWord =
+    "\xCE\xDE\xC6\xC0\xBC\xDB\xB1\xED\xB5\xA5";                               // 无评价表单
+inline constexpr std::string_view noAnswerWord = "\xCE\xDE\xD3\xA6\xB4\xF0";  // 无应答
+
 // tray
 inline constexpr std::string_view trayBalloonText =
     "\xC8\xED\xBC\xFE\xD2\xD1\xBE\xAD\xCB\xF5\xD0\xA1\xB5\xBD\xD5\xE2\xC0\xEF\xC1\xCB\xA3\xAC"

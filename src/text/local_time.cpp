@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 
 namespace tesmira {
@@ -122,6 +123,34 @@ public:
 const Clock& systemClock() {
     static const SystemClock clock;
     return clock;
+}
+
+}  // namespace tesmira
+
+namespace tesmira {
+namespace {
+
+std::int64_t daysOf(std::int64_t seconds) {
+    return seconds >= 0 ? seconds / 86400 : (seconds - 86399) / 86400;
+}
+
+}  // namespace
+
+std::string timeText(LocalTime time) {
+    using namespace std::chrono;
+    const std::int64_t days = daysOf(time.secondsSinceEpoch);
+    const year_month_day date{sys_days{std::chrono::days{days}}};
+    const std::int64_t inDay = time.secondsSinceEpoch - days * 86400;
+    char text[40];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u %02d:%02d:%02d", static_cast<int>(date.year()),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                  static_cast<int>(inDay / 3600), static_cast<int>(inDay / 60 % 60),
+                  static_cast<int>(inDay % 60));
+    return text;
+}
+
+LocalTime startOfDay(LocalTime time) {
+    return LocalTime{daysOf(time.secondsSinceEpoch) * 86400};
 }
 
 }  // namespace tesmira

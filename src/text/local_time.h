@@ -6,6 +6,7 @@
 #include <compare>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace tesmira {
@@ -22,6 +23,12 @@ LocalTime latestLocalTime();
 
 // Local time from calendar fields (proleptic Gregorian), no range check.
 LocalTime localTimeOf(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
+
+// "YYYY-MM-DD HH:MM:SS", as the marketplace writes its times.
+std::string timeText(LocalTime time);
+
+// Midnight at the start of the time's day.
+LocalTime startOfDay(LocalTime time);
 
 // Reads "YYYY-MM-DD HH:MM:SS" (ASCII blanks around it allowed, the fields of
 // one or two digits after the year); empty when the text is no such valid time.

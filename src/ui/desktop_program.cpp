@@ -11,7 +11,9 @@
 namespace tesmira::ui {
 
 DesktopProgram::DesktopProgram(DesktopConfig config)
-    : config_(std::move(config)), profile_(std::make_unique<QWebEngineProfile>()) {
+    : config_(std::move(config)),
+      journal_(std::make_unique<SqliteJournal>(config_.journalFile)),
+      profile_(std::make_unique<QWebEngineProfile>()) {
     // A profile without a storage name is off the record: the login session
     // lives in memory only and never outlives the program.
     profile_->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
@@ -28,11 +30,12 @@ DesktopProgram::DesktopProgram(DesktopConfig config)
     options.endProcess =
         config_.endProcess ? config_.endProcess : [] { QCoreApplication::exit(0); };
     window_ = std::make_unique<MainWindow>(std::move(options));
-    program_ = std::make_unique<Program>(Program{.state = {},
-                                                 .hosts = config_.hosts,
-                                                 .settingsDirectory = config_.settingsDirectory,
-                                                 .cookies = cookies_,
-                                                 .controls = window_->controls(*config_.clock)});
+    program_ = std::make_unique<Program>(
+        Program{.state = {},
+                .hosts = config_.hosts,
+                .settingsDirectory = config_.settingsDirectory,
+                .cookies = cookies_,
+                .controls = window_->controls(*config_.clock, *journal_)});
 }
 
 DesktopProgram::~DesktopProgram() {

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "app/program.h"
+#include "journal/sqlite_journal.h"
 #include "ui/browser_page.h"
 #include "ui/cookie_bridge.h"
 #include "ui/desktop_config.h"
@@ -29,12 +30,14 @@ public:
     MainWindow& window() { return *window_; }
     Program& program() { return *program_; }
     CookieStore& cookies() { return cookies_; }
+    SqliteJournal& journal() { return *journal_; }
     CookieBridge& cookieBridge() { return *bridge_; }
     QWebEngineProfile& profile() { return *profile_; }
 
 private:
     DesktopConfig config_;
     CookieStore cookies_;
+    std::unique_ptr<SqliteJournal> journal_;
     std::unique_ptr<QWebEngineProfile> profile_;
     std::unique_ptr<CookieBridge> bridge_;
     std::unique_ptr<MainWindow> window_;

@@ -81,10 +81,10 @@ MainWindow::~MainWindow() {
     delete loginPage_;
 }
 
-Controls MainWindow::controls(const Clock& clock) {
+Controls MainWindow::controls(const Clock& clock, RatingJournal& journal) {
     return Controls{pendingList_, ratedList_,    status_,   autoRateTimer_, refreshTimer_,
                     resyncTimer_, loginBrowser_, *this,     clipboard_,     tray_,
-                    pause_,       *this,         pictures_, clock};
+                    pause_,       *this,         pictures_, clock,          journal};
 }
 
 void MainWindow::layOut() {

@@ -41,7 +41,7 @@ public:
     ~MainWindow() override;
 
     // The controls the handlers use, for the Program value.
-    Controls controls(const Clock& clock);
+    Controls controls(const Clock& clock, RatingJournal& journal);
     // Connects the events to the handlers and opens the pane's start address.
     void attach(Program& program);
 

@@ -27,7 +27,7 @@ void ProgramTest::start(marketsim::Scenario scenario) {
         .cookies = cookies,
         .controls =
             Controls{pendingList, ratedList, statusBar, *autoRateTimer, *refreshTimer, *resyncTimer,
-                     *pane, popup, clipboard, tray, pause, window, pictures, loop.clock},
+                     *pane, popup, clipboard, tray, pause, window, pictures, loop.clock, journal},
     });
     popup.program = program.get();
     pane->attach(*program);
@@ -45,7 +45,7 @@ void ProgramTest::startOffline() {
         .cookies = cookies,
         .controls =
             Controls{pendingList, ratedList, statusBar, *autoRateTimer, *refreshTimer, *resyncTimer,
-                     *pane, popup, clipboard, tray, pause, window, pictures, loop.clock},
+                     *pane, popup, clipboard, tray, pause, window, pictures, loop.clock, journal},
     });
     popup.program = program.get();
 }

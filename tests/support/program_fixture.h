@@ -9,6 +9,7 @@
 
 #include "marketplace.h"
 #include "support/memory_controls.h"
+#include "support/memory_journal.h"
 #include "support/temporary_directory.h"
 
 namespace tesmira::test {
@@ -49,6 +50,7 @@ protected:
     MemoryPause pause{loop};
     MemoryWindow window;
     FixedPictures pictures;
+    MemoryJournal journal;
     std::unique_ptr<marketsim::Marketplace> marketplace;
     std::unique_ptr<Program> program;
 };

@@ -1,0 +1,20 @@
+#pragma once
+// The history of ratings as a table, the same in the history window and in
+// its CSV export: seven columns, each cell a UTF-8 text.
+
+#include <array>
+#include <string>
+
+#include "journal/journal_entry.h"
+
+namespace tesmira {
+
+inline constexpr int historyColumnCount = 7;
+
+// 时间, 订单编号, 买家, 评价, 来源, 结果, 内容.
+const std::array<std::string, historyColumnCount>& historyColumnTitles();
+
+// One entry's cells, in the columns' order; the time as "YYYY-MM-DD HH:MM:SS".
+std::array<std::string, historyColumnCount> historyCells(const JournalEntry& entry);
+
+}  // namespace tesmira

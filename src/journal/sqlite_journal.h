@@ -1,0 +1,62 @@
+#pragma once
+// The journal in one SQLite file: WAL mode with normal syncing, one row per
+// attempt committed when it is recorded, so that a killed program loses at
+// most the attempt in flight and never damages the file. A file that is not
+// a database, or a damaged one, is moved aside (never overwritten) and a new
+// journal begins.
+
+#include <filesystem>
+
+#include "journal/rating_journal.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace tesmira {
+
+class SqliteJournal final : public RatingJournal {
+public:
+    // Opens the journal, creating the file and its directory as needed.
+    explicit SqliteJournal(std::filesystem::path file);
+    ~SqliteJournal() override;
+    SqliteJournal(const SqliteJournal&) = delete;
+    SqliteJournal& operator=(const SqliteJournal&) = delete;
+
+    // False when the journal could not be opened (a read-only disk, say):
+    // every call then fails quietly.
+    bool available() const { return database_ != nullptr; }
+    // Where a damaged journal was moved; empty when none was.
+    const std::filesystem::path& setAside() const { return setAside_; }
+
+    bool record(JournalEntry& entry) override;
+    bool confirmed(std::string_view account, std::string_view orderId) override;
+    std::int64_t count(const HistoryFilter& filter) override;
+    std::vector<JournalEntry> page(const HistoryFilter& filter, std::int64_t offset,
+                                   int limit) override;
+    void each(const HistoryFilter& filter,
+              const std::function<bool(const JournalEntry&)>& visit) override;
+
+    // SQLite's own check of the whole file: true when it finds nothing wrong.
+    bool intact();
+
+private:
+    std::filesystem::path file_;
+    std::filesystem::path setAside_;
+    sqlite3* database_ = nullptr;
+    sqlite3_stmt* insert_ = nullptr;
+    sqlite3_stmt* confirmed_ = nullptr;
+
+    // The result code of the first step that failed; 0 when all went well.
+    int open();
+    void close();
+    // A damaged file goes aside and a new journal opens in its place.
+    bool reopenAfter(int error);
+    bool insert(JournalEntry& entry);
+    void select(const HistoryFilter& filter, const std::string& limits,
+                const std::function<bool(const JournalEntry&)>& visit);
+};
+
+// The journal's file in a data directory.
+std::filesystem::path journalFileIn(const std::filesystem::path& dataDirectory);
+
+}  // namespace tesmira

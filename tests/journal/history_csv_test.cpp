@@ -1,0 +1,127 @@
+// The history as CSV, byte for byte: the byte-order mark, the titles, a
+// Chinese name, and fields quoted as RFC 4180 asks; and the command line that
+// writes it with no window.
+
+#include "journal/history_csv.h"
+
+#include <gtest/gtest.h>
+
+#include "app/command_line.h"
+#include "journal/sqlite_journal.h"
+#include "settings/settings_file.h"
+#include "support/memory_journal.h"
+#include "support/temporary_directory.h"
+
+namespace tesmira {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(CsvField, QuotesOnlyWhatRfc4180Asks) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"plain", "plain"},
+        {"谢谢", "谢谢"},
+        {"a,b", "\"a,b\""},
+        {"say \"hi\"", "\"say \"\"hi\"\"\""},
+        {"two\r\nlines", "\"two\r\nlines\""},
+        {"lf\nonly", "\"lf\nonly\""},
+        {"", ""},
+    };
+    for (const auto& [text, field] : cases)
+        EXPECT_EQ(csvField(text), field) << text;
+}
+
+JournalEntry rated(std::int64_t time, std::string buyer, std::string text, bool good,
+                   RatingSource source, RatingOutcome outcome) {
+    JournalEntry e;
+    e.time = time;
+    e.account = "星光小店";
+    e.orderId = "310000000000000" + std::to_string(time % 10);
+    e.buyerName = std::move(buyer);
+    e.text = std::move(text);
+    e.good = good;
+    e.source = source;
+    e.outcome = outcome;
+    return e;
+}
+
+TEST(HistoryCsv, WritesTheBytesASpreadsheetReadsWhole) {
+    const test::TemporaryDirectory directory;
+    test::MemoryJournal journal;
+    const std::int64_t morning = localTimeOf(2026, 12, 11, 9, 5, 7).secondsSinceEpoch;
+    auto first = rated(morning + 1, "快乐的小猫咪", "欢迎光临！", true, RatingSource::automatic,
+                       RatingOutcome::confirmed);
+    auto second = rated(morning + 2, "a,\"b\"", "差评,\"理由\"\r\n第二行", false,
+                        RatingSource::orderMenu, RatingOutcome::noAnswer);
+    journal.record(first);
+    journal.record(second);
+    const fs::path file = directory.path() / "history.csv";
+    EXPECT_EQ(exportHistoryCsv(journal, {}, file), std::optional<std::int64_t>(2));
+    EXPECT_EQ(readFileOrEmpty(file),
+              "\xEF\xBB\xBF"
+              "时间,订单编号,买家,评价,来源,结果,内容\r\n"
+              "2026-12-11 09:05:09,3100000000000009,\"a,\"\"b\"\"\",差评,菜单,无应答,"
+              "\"差评,\"\"理由\"\"\r\n第二行\"\r\n"
+              "2026-12-11 09:05:08,3100000000000008,快乐的小猫咪,好评,自动,成功,欢迎光临！\r\n");
+    EXPECT_FALSE(fs::exists(directory.path() / "history.csv.part"));
+
+    EXPECT_FALSE(exportHistoryCsv(journal, {}, directory.path() / "missing" / "x.csv"));
+}
+
+TEST(CommandLine, ReadsTheExportAndItsDay) {
+    struct Case {
+        std::vector<const char*> arguments;
+        CommandLine::Action action;
+        std::string file;
+        std::optional<LocalTime> since;
+    };
+    const Case cases[] = {
+        {{"tesmira"}, CommandLine::Action::openWindow, "", std::nullopt},
+        {{"tesmira", "-platform", "xcb"}, CommandLine::Action::openWindow, "", std::nullopt},
+        {{"tesmira", "--export-history", "out.csv"}, CommandLine::Action::exportHistory, "out.csv",
+         std::nullopt},
+        {{"tesmira", "--export-history", "out.csv", "--since", "2026-12-01"},
+         CommandLine::Action::exportHistory, "out.csv", localTimeOf(2026, 12, 1)},
+        {{"tesmira", "--since", "2026-12-01", "--export-history", "o.csv"},
+         CommandLine::Action::exportHistory, "o.csv", localTimeOf(2026, 12, 1)},
+        {{"tesmira", "--export-history"}, CommandLine::Action::mistaken, "", std::nullopt},
+        {{"tesmira", "--export-history", "o.csv", "--since", "yesterday"},
+         CommandLine::Action::mistaken, "o.csv", std::nullopt},
+        {{"tesmira", "--since", "2026-12-01"}, CommandLine::Action::mistaken, "", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const CommandLine line =
+            readCommandLine(static_cast<int>(c.arguments.size()), c.arguments.data());
+        EXPECT_EQ(line.action, c.action) << c.arguments.size();
+        if (c.action == CommandLine::Action::mistaken) {
+            EXPECT_FALSE(line.mistake.empty());
+            continue;
+        }
+        EXPECT_EQ(line.exportFile, c.file);
+        EXPECT_EQ(line.since, c.since);
+    }
+}
+
+TEST(CommandLine, ExportsTheJournalFromItsFileSinceADay) {
+    const test::TemporaryDirectory directory;
+    const fs::path journalFile = journalFileIn(directory.path());
+    {
+        SqliteJournal journal(journalFile);
+        for (int day = 1; day <= 3; ++day) {
+            auto e = rated(localTimeOf(2026, 12, day, 12).secondsSinceEpoch, "b", "t", true,
+                           RatingSource::automatic, RatingOutcome::confirmed);
+            ASSERT_TRUE(journal.record(e));
+        }
+    }
+    const fs::path out = directory.path() / "out.csv";
+    const char* arguments[] = {"tesmira", "--export-history", out.c_str(), "--since",
+                               "2026-12-02"};
+    EXPECT_EQ(exportHistoryCommand(readCommandLine(5, arguments), journalFile), 0);
+    const std::string csv = readFileOrEmpty(out);
+    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 3) << "the titles and two days";
+    EXPECT_NE(csv.find("2026-12-03 12:00:00"), std::string::npos);
+    EXPECT_EQ(csv.find("2026-12-01"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tesmira

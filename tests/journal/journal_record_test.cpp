@@ -1,0 +1,167 @@
+// Every rating attempt reaches the journal, whoever started it and however
+// it ended; a journal that cannot be written stops nothing; an order the
+// journal shows confirmed is not posted again by the automatic tick.
+
+#include <gtest/gtest.h>
+
+#include "app/window_chrome.h"
+#include "orders/rating_schedule.h"
+#include "rating/rating_commands.h"
+#include "support/gbk_text.h"
+#include "support/program_fixture.h"
+#include "text/gbk_conversion.h"
+
+namespace tesmira {
+namespace {
+
+using marketsim::Endpoint;
+using marketsim::FaultKind;
+using test::gbk;
+
+class JournalRecord : public test::ProgramTest {
+protected:
+    static marketsim::SeedOrder order(std::string id, double daysLeft, bool buyerRated,
+                                      const char* buyer) {
+        marketsim::SeedOrder seed;
+        seed.orderId = std::move(id);
+        seed.buyerNick = gbk(buyer);
+        seed.buyerRated = buyerRated;
+        seed.dealTime = LocalTime{startTime().secondsSinceEpoch -
+                                  static_cast<std::int64_t>((15 - daysLeft) * 86400)};
+        return seed;
+    }
+    // One order due at the first tick, one pending and one rated by its
+    // buyer far from their deadlines.
+    void startWith(std::vector<marketsim::FaultRule> faults) {
+        marketsim::Scenario scenario;
+        scenario.orders = {order("3100000000000001", 2, false, "春风十里"),
+                           order("3100000000000002", 12, false, "张三丰"),
+                           order("3100000000000003", 12, true, "淘气包")};
+        scenario.faults = std::move(faults);
+        start(scenario);
+        logInThroughThePane();
+    }
+    // A minute after the lookup's pauses, a second for each pending order.
+    void advanceToTheFirstTick() { loop.advance(63000); }
+};
+
+struct Source {
+    const char* name;
+    RatingSource source;
+    const char* orderId;
+    const char* buyer;
+    bool good;
+};
+
+const Source sources[] = {
+    {"TheTick", RatingSource::automatic, "3100000000000001", "春风十里", true},
+    {"PendingDoubleClick", RatingSource::doubleClick, "3100000000000002", "张三丰", true},
+    {"RatedDoubleClick", RatingSource::doubleClick, "3100000000000003", "淘气包", false},
+    {"OrderMenu", RatingSource::orderMenu, "3100000000000003", "淘气包", false},
+};
+
+struct Outcome {
+    const char* name;
+    RatingOutcome outcome;
+    std::vector<marketsim::FaultRule> faults;
+};
+
+const Outcome outcomes[] = {
+    {"Confirmed", RatingOutcome::confirmed, {}},
+    {"Refused", RatingOutcome::refused, {{Endpoint::ratePost, FaultKind::refuse}}},
+    {"NoForm", RatingOutcome::noForm, {{Endpoint::rateForm, FaultKind::serverError}}},
+    {"NoAnswer", RatingOutcome::noAnswer, {{Endpoint::rateForm, FaultKind::reset}}},
+};
+
+class EachSourceAndOutcome : public JournalRecord,
+                             public testing::WithParamInterface<std::tuple<int, int>> {};
+
+TEST_P(EachSourceAndOutcome, IsRecordedWithItsFields) {
+    const Source& source = sources[std::get<0>(GetParam())];
+    const Outcome& outcome = outcomes[std::get<1>(GetParam())];
+    startWith(outcome.faults);
+    const std::int64_t before = loop.clock.now().secondsSinceEpoch;
+    switch (std::get<0>(GetParam())) {
+        case 0:
+            advanceToTheFirstTick();
+            break;
+        case 1:
+            pendingList.select({pendingList.findRow(source.orderId)});
+            pendingDoubleClick(*program);
+            break;
+        case 2:
+            ratedList.select({0});
+            ratedDoubleClick(*program);
+            break;
+        default:
+            ratedList.select({0});
+            showOrderMenu(*program, ListRole::rated);
+            rateSelectedOrders(*program);
+    }
+    ASSERT_EQ(journal.entries.size(), 1u);
+    const JournalEntry& entry = journal.entries.back();
+    EXPECT_EQ(entry.outcome, outcome.outcome);
+    EXPECT_EQ(entry.source, source.source);
+    EXPECT_EQ(entry.orderId, source.orderId);
+    EXPECT_EQ(entry.buyerName, source.buyer);
+    EXPECT_EQ(entry.account, "星光小店");
+    EXPECT_EQ(entry.good, source.good);
+    EXPECT_EQ(entry.text, source.good ? "欢迎光临！" : "互相的！");
+    EXPECT_GE(entry.time, before);
+    EXPECT_LE(entry.time, loop.clock.now().secondsSinceEpoch);
+}
+
+INSTANTIATE_TEST_SUITE_P(JournalRecord, EachSourceAndOutcome,
+                         testing::Combine(testing::Range(0, 4), testing::Range(0, 4)),
+                         [](const testing::TestParamInfo<std::tuple<int, int>>& info) {
+                             return std::string(sources[std::get<0>(info.param)].name) +
+                                    outcomes[std::get<1>(info.param)].name;
+                         });
+
+TEST_F(JournalRecord, AJournalThatCannotBeWrittenStopsNoRatingAndIsReportedOnce) {
+    startWith({});
+    journal.writable = false;
+    pendingList.select({pendingList.findRow("3100000000000002")});
+    pendingDoubleClick(*program);
+    advanceToTheFirstTick();
+    EXPECT_EQ(marketplace->site().ratings().size(), 2u) << "both ratings went out";
+    const auto said = std::count(statusBar.history.begin(), statusBar.history.end(),
+                                 gbk("评价记录不可用，评价照常进行。"));
+    EXPECT_EQ(said, 1);
+}
+
+// The program rated the order and was restarted; the marketplace, catching
+// up, still lists it. The tick does not post it again; the seller still can.
+TEST_F(JournalRecord, AnOrderConfirmedBeforeARestartIsNotPostedAgainAutomatically) {
+    JournalEntry before;
+    before.account = "星光小店";
+    before.orderId = "3100000000000001";
+    before.outcome = RatingOutcome::confirmed;
+    journal.record(before);
+    startWith({});
+    advanceToTheFirstTick();
+    EXPECT_TRUE(marketplace->site().ratings().empty());
+    EXPECT_EQ(pendingList.findRow("3100000000000001"), -1);
+
+    pendingList.insertRow(0, "3100000000000001");  // listed again; the seller rates it by hand
+    pendingList.select({0});
+    pendingDoubleClick(*program);
+    ASSERT_EQ(marketplace->site().ratings().size(), 1u);
+    EXPECT_EQ(marketplace->site().ratings()[0].orderId, "3100000000000001");
+}
+
+TEST_F(JournalRecord, AnAutomaticTickSaysWhatItRatedAndTheTrayTipCountsTheDay) {
+    marketsim::Scenario scenario;
+    scenario.orders = {order("3100000000000001", 2, false, "春风十里"),
+                       order("3100000000000002", 3, false, "张三丰"),
+                       order("3100000000000004", 4, false, "快乐的小猫咪")};
+    scenario.faults = {{Endpoint::ratePost, FaultKind::refuse, 2}};
+    start(scenario);
+    logInThroughThePane();
+    loop.advance(63000);
+    EXPECT_EQ(statusBar.parts[1], gbk("已自动评价 2 个订单（09:01），1 个失败"));
+    EXPECT_EQ(tray.tip, gbk("星光小店 今日已评价 2 个"));
+}
+
+}  // namespace
+}  // namespace tesmira

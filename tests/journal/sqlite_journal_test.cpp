@@ -1,0 +1,138 @@
+// The journal on real SQLite files: what it keeps and finds again, across a
+// restart; a damaged file kept aside; a disk it cannot write.
+
+#include "journal/sqlite_journal.h"
+
+#include <gtest/gtest.h>
+
+#include "settings/settings_file.h"
+#include "support/temporary_directory.h"
+#include "support/write_protection.h"
+
+namespace tesmira {
+namespace {
+
+namespace fs = std::filesystem;
+
+JournalEntry entry(std::int64_t time, std::string account, std::string orderId, std::string buyer,
+                   RatingOutcome outcome) {
+    JournalEntry e;
+    e.time = time;
+    e.account = std::move(account);
+    e.orderId = std::move(orderId);
+    e.buyerName = std::move(buyer);
+    e.outcome = outcome;
+    e.text = "谢谢, \"好\"\n再来";
+    e.source = RatingSource::orderMenu;
+    e.good = false;
+    return e;
+}
+
+class Journal : public testing::Test {
+protected:
+    test::TemporaryDirectory directory;
+    fs::path file = journalFileIn(directory.path() / "Tesmira");
+};
+
+TEST_F(Journal, KeepsEveryAttemptAndFindsThemByFilterNewestFirst) {
+    SqliteJournal journal(file);
+    ASSERT_TRUE(journal.available());
+    std::vector<JournalEntry> written = {
+        entry(1000, "星光小店", "3100000000000001", "春风十里", RatingOutcome::confirmed),
+        entry(2000, "星光小店", "3100000000000002", "张三丰", RatingOutcome::refused),
+        entry(3000, "隔壁小铺", "3100000000000003", "春风十里", RatingOutcome::noAnswer),
+        entry(4000, "星光小店", "3100000000000014", "100%_buyer", RatingOutcome::confirmed),
+    };
+    for (JournalEntry& e : written)
+        ASSERT_TRUE(journal.record(e));
+    EXPECT_EQ(written[3].id, written[0].id + 3);
+
+    const auto ids = [&](const HistoryFilter& filter) {
+        std::vector<std::string> found;
+        for (const JournalEntry& e : journal.page(filter, 0, 100))
+            found.push_back(e.orderId.substr(14));
+        EXPECT_EQ(journal.count(filter), static_cast<std::int64_t>(found.size()));
+        return found;
+    };
+    struct Case {
+        const char* what;
+        HistoryFilter filter;
+        std::vector<std::string> ids;
+    };
+    const Case cases[] = {
+        {"all, newest first", {}, {"14", "03", "02", "01"}},
+        {"since a time", {.since = 2000}, {"14", "03", "02"}},
+        {"one account", {.account = "隔壁小铺"}, {"03"}},
+        {"failures only", {.failuresOnly = true}, {"03", "02"}},
+        {"confirmed only", {.confirmedOnly = true}, {"14", "01"}},
+        {"part of an order number", {.search = "00000001"}, {"14", "01"}},
+        {"part of a buyer's name", {.search = "十里"}, {"03", "01"}},
+        {"a percent sign as it stands", {.search = "0%_"}, {"14"}},
+        {"nothing", {.search = "nobody"}, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ids(c.filter), c.ids) << c.what;
+
+    const auto second = journal.page({}, 1, 2);
+    ASSERT_EQ(second.size(), 2u);
+    EXPECT_EQ(second[0].orderId, "3100000000000003");
+    const JournalEntry& back = second[1];
+    EXPECT_EQ(back.time, 2000);
+    EXPECT_EQ(back.account, "星光小店");
+    EXPECT_EQ(back.buyerName, "张三丰");
+    EXPECT_EQ(back.text, "谢谢, \"好\"\n再来");
+    EXPECT_EQ(back.source, RatingSource::orderMenu);
+    EXPECT_FALSE(back.good);
+    EXPECT_EQ(back.outcome, RatingOutcome::refused);
+}
+
+TEST_F(Journal, AConfirmedRatingIsKnownAfterARestart) {
+    {
+        SqliteJournal journal(file);
+        JournalEntry rated = entry(1, "星光小店", "3100000000000001", "x", RatingOutcome::confirmed);
+        JournalEntry refused = entry(2, "星光小店", "3100000000000002", "x", RatingOutcome::refused);
+        ASSERT_TRUE(journal.record(rated));
+        ASSERT_TRUE(journal.record(refused));
+    }
+    SqliteJournal reopened(file);
+    EXPECT_TRUE(reopened.confirmed("星光小店", "3100000000000001"));
+    EXPECT_FALSE(reopened.confirmed("星光小店", "3100000000000002")) << "only refused";
+    EXPECT_FALSE(reopened.confirmed("隔壁小铺", "3100000000000001")) << "another account's";
+    EXPECT_TRUE(reopened.intact());
+}
+
+// A file that is no journal, or a damaged one, is the seller's record all the
+// same: it is moved aside whole, and a new journal begins.
+TEST_F(Journal, ADamagedFileIsKeptAsideAndANewJournalBegins) {
+    const std::string garbage(4096, '\x5A');
+    {
+        SqliteJournal first(file);
+        JournalEntry e = entry(1, "a", "1", "b", RatingOutcome::confirmed);
+        ASSERT_TRUE(first.record(e));
+    }
+    fs::remove(file.string() + "-wal");
+    ASSERT_TRUE(replaceFile(file, garbage));
+
+    SqliteJournal journal(file);
+    ASSERT_TRUE(journal.available());
+    ASSERT_FALSE(journal.setAside().empty());
+    EXPECT_EQ(readFileOrEmpty(journal.setAside()), garbage);
+    JournalEntry e = entry(2, "a", "2", "b", RatingOutcome::confirmed);
+    EXPECT_TRUE(journal.record(e));
+    EXPECT_EQ(journal.count({}), 1);
+}
+
+TEST_F(Journal, ADirectoryThatCannotBeWrittenLeavesTheJournalUnavailable) {
+    fs::create_directories(file.parent_path());
+    const test::WriteProtection readOnly(file.parent_path(),
+                                         fs::perms::owner_read | fs::perms::owner_exec);
+    SqliteJournal journal(file);
+    EXPECT_FALSE(journal.available());
+    JournalEntry e = entry(1, "a", "1", "b", RatingOutcome::confirmed);
+    EXPECT_FALSE(journal.record(e));
+    EXPECT_FALSE(journal.confirmed("a", "1"));
+    EXPECT_EQ(journal.count({}), 0);
+}
+
+}  // namespace
+}  // namespace tesmira

@@ -1,0 +1,26 @@
+#pragma once
+// The journal of ratings in memory, for the tests of the logic: it keeps what
+// it is given, answers as the SQLite journal does, and can be made to refuse
+// every write, as a journal on a read-only disk does.
+
+#include <vector>
+
+#include "journal/rating_journal.h"
+
+namespace tesmira::test {
+
+class MemoryJournal final : public RatingJournal {
+public:
+    bool record(JournalEntry& entry) override;
+    bool confirmed(std::string_view account, std::string_view orderId) override;
+    std::int64_t count(const HistoryFilter& filter) override;
+    std::vector<JournalEntry> page(const HistoryFilter& filter, std::int64_t offset,
+                                   int limit) override;
+    void each(const HistoryFilter& filter,
+              const std::function<bool(const JournalEntry&)>& visit) override;
+
+    std::vector<JournalEntry> entries;  // in the order recorded
+    bool writable = true;
+};
+
+}  // namespace tesmira::test
