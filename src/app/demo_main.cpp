@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     std::printf(
         "tesmira-demo: simulated marketplace on port %d\n"
         "  log in with    %s / %s\n"
-        "  settings and the journal of ratings in %s\n",
+        "  settings in    %s (with the journal of ratings)\n",
         marketplace.port(), account.loginName.c_str(), account.password.c_str(), settings.c_str());
     std::fflush(stdout);
 

@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QShortcut>
 #include <QWindow>
 
 #include "app/lifecycle.h"
@@ -165,6 +166,8 @@ void MainWindow::layOut() {
     copyOrderItem_ = orderMenu_.addAction(QStringLiteral("复制订单号"));
     orderMenu_.addSeparator();
     rateSelectedItem_ = orderMenu_.addAction(QStringLiteral("评价选中订单"));
+
+    tray_.setMenu(&trayMenu_);
 }
 
 void MainWindow::attach(Program& program) {
@@ -214,6 +217,14 @@ void MainWindow::connectEvents() {
     connect(copyOrderItem_, &QAction::triggered, this, [&program] { copyOrderNumber(program); });
     connect(rateSelectedItem_, &QAction::triggered, this,
             [&program] { rateSelectedOrders(program); });
+
+    trayMenu_.addAction(QStringLiteral("显示主窗口"), this,
+                        [&program] { restoreFromTray(program); });
+    trayMenu_.addAction(QStringLiteral("评价记录"), this, [this] { openHistory(); });
+    trayMenu_.addSeparator();
+    trayMenu_.addAction(QStringLiteral("退出"), this, [&program] { quitProgram(program); });
+    auto* history = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_H), this);
+    connect(history, &QShortcut::activated, this, [this] { openHistory(); });
 }
 
 void MainWindow::openOrderMenu(ListRole list) {
@@ -224,6 +235,15 @@ void MainWindow::openOrderMenu(ListRole list) {
 void MainWindow::openSettings() {
     SettingsWindow settings(*program_, this);
     settings.exec();
+}
+
+void MainWindow::openHistory() {
+    if (!history_)
+        history_ =
+            std::make_unique<HistoryWindow>(program_->controls.journal, program_->controls.clock);
+    history_->show();
+    history_->raise();
+    history_->activateWindow();
 }
 
 void MainWindow::openPopupWindow() {

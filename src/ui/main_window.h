@@ -17,6 +17,7 @@
 #include "app/window_chrome.h"
 #include "ui/browser_page.h"
 #include "ui/browser_pane_control.h"
+#include "ui/history_window.h"
 #include "ui/order_list_control.h"
 #include "ui/picture_scaler.h"
 #include "ui/small_controls.h"
@@ -58,6 +59,10 @@ public:
     // PopupOpener
     void openPopupWindow() override;
 
+    // The history of ratings, opened from the tray's menu or with Ctrl+H.
+    void openHistory();
+    HistoryWindow* historyWindow() { return history_.get(); }
+
     // The controls by role, for the windows' tests and screenshots.
     QTreeWidget& pendingListView() { return pendingView_; }
     QTreeWidget& ratedListView() { return ratedView_; }
@@ -68,6 +73,7 @@ public:
     QLabel& titleLabel() { return titleLabel_; }
     QLabel& statusText() { return statusPart_; }
     QMenu& orderMenu() { return orderMenu_; }
+    QMenu& trayMenu() { return trayMenu_; }
     TrayIconControl& trayIcon() { return tray_; }
     TimerControl& autoRateTimer() { return autoRateTimer_; }
     TimerControl& refreshTimer() { return refreshTimer_; }
@@ -96,6 +102,8 @@ private:
     QMenu orderMenu_;
     QAction* copyOrderItem_;
     QAction* rateSelectedItem_;
+    QMenu trayMenu_;
+    std::unique_ptr<HistoryWindow> history_;
 
     OrderListControl pendingList_, ratedList_;
     StatusBarControl status_;

@@ -3,6 +3,7 @@
 // or on its balloon brings the main window back. Where no notification area
 // runs yet, Qt puts the icon there once one appears.
 
+#include <QMenu>
 #include <QSystemTrayIcon>
 #include <functional>
 
@@ -19,6 +20,8 @@ public:
     bool available() const override;
 
     QSystemTrayIcon& icon() { return icon_; }
+    // The icon's context menu.
+    void setMenu(QMenu* menu) { icon_.setContextMenu(menu); }
     // What the last balloon said, for a desktop that cannot show one.
     QString lastBalloonTitle, lastBalloonText;
 

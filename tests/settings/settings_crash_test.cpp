@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <random>
@@ -102,6 +103,24 @@ Contents possibleContents() {
     }
 }
 
+// How long a round of the three saves takes on this machine, now: a busy
+// machine or a sanitizer build saves several times slower.
+std::chrono::microseconds oneRoundOfSaves() {
+    test::TemporaryDirectory scratch;
+    seed(scratch.path());
+    SharedState shop = account("星光小店");
+    constexpr int rounds = 5;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < rounds; ++i) {
+        saveAutoRateDays(scratch.path(), shop, thresholds[i % 4]);
+        saveRateText(scratch.path(), shop, RateKind::good, gbk(goodTexts[i % 3]));
+        saveBadRatePreset(scratch.path(), shop, presetOrder, gbk(presets[i % 3]));
+    }
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
+                                                                 start) /
+           rounds;
+}
+
 TEST(SettingsCrash, AKilledSaveLeavesEveryFileOldOrNewAndTheOtherSectionsThere) {
     const Contents possible = possibleContents();
     ASSERT_EQ(possible.config.size(), 5u);
@@ -111,7 +130,10 @@ TEST(SettingsCrash, AKilledSaveLeavesEveryFileOldOrNewAndTheOtherSectionsThere) 
     const Files files = filesOf(dir);
 
     std::mt19937 random(20261211);
-    std::uniform_int_distribution<int> microseconds(0, 20000);
+    // The kills fall over a few rounds of saves, so that most land in the
+    // middle of one whatever the machine's speed.
+    const auto round = oneRoundOfSaves();
+    std::uniform_int_distribution<long> microseconds(0, std::max<long>(20000, 4 * round.count()));
     constexpr int kills = 300;
     int changedBetweenKills = 0;
     std::string lastConfig = readFileOrEmpty(files.config);
@@ -148,8 +170,8 @@ TEST(SettingsCrash, AKilledSaveLeavesEveryFileOldOrNewAndTheOtherSectionsThere) 
                   entry.path() != files.presets;
     std::printf(
         "settings crash test: %d kills; Config.ini changed between kills %d times; "
-        "%d temporary files left beside the settings\n",
-        kills, changedBetweenKills, strays);
+        "%d temporary files left beside the settings; a round of saves took %lld us\n",
+        kills, changedBetweenKills, strays, static_cast<long long>(round.count()));
     EXPECT_GT(changedBetweenKills, kills / 10) << "the kills came too early to test anything";
 }
 

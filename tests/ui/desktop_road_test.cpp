@@ -21,6 +21,7 @@
 #include "text/gbk_texts.h"
 #include "ui/flat_button.h"
 #include "ui/gbk_qt.h"
+#include "ui/history_window.h"
 #include "ui/popup_browser_window.h"
 #include "ui/settings_window.h"
 
@@ -195,6 +196,25 @@ private slots:
         QVERIFY(rated.count(second.toStdString()));
         QVERIFY(pending.findItems(first, Qt::MatchExactly, 0).isEmpty());
         QVERIFY(pending.findItems(second, Qt::MatchExactly, 0).isEmpty());
+    }
+
+    // Every rating so far is in the history, opened with Ctrl+H; the tray's
+    // menu opens it too.
+    void ctrlHOpensTheHistoryOfEveryRating() {
+        window().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window()));
+        QTest::keyClick(&window(), Qt::Key_H, Qt::ControlModifier);
+        ui::HistoryWindow* history = window().historyWindow();
+        QVERIFY(history != nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT(history->isVisible(), 5000);
+        const int ratings = static_cast<int>(session->marketplace->site().ratings().size());
+        QVERIFY(ratings >= 9);
+        QCOMPARE(history->model().rowCount(), ratings);
+        history->close();
+        QMenu& tray = window().trayMenu();
+        tray.actions().at(1)->trigger();  // 评价记录
+        QVERIFY(history->isVisible());
+        history->close();
     }
 
     void aRightClickWithNothingSelectedOpensNoMenu() {

@@ -22,7 +22,7 @@ DesktopSession::DesktopSession(marketsim::Scenario scenario)
     ui::DesktopConfig config;
     config.hosts = marketplace->hosts();
     config.settingsDirectory = settings.path();
-    config.journalFile = settings.path() / "journal.sqlite";
+    config.journalFile = data.path() / "journal.sqlite";
     config.requestOptions.extraCaFile = marketplace->caFile();
     config.trustedAuthorityFile = marketplace->caFile();
     config.clock = &clock;

@@ -22,6 +22,7 @@ struct DesktopSession {
 
     FixedClock clock;  // the program's; the marketplace keeps the start time
     TemporaryDirectory settings;
+    TemporaryDirectory data;  // the per-user data directory: the journal of ratings
     std::unique_ptr<marketsim::Marketplace> marketplace;
     std::unique_ptr<ui::DesktopProgram> desktop;
     int endRequests = 0;

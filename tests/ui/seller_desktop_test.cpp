@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QInputMethodEvent>
+#include <QMenu>
 #include <QProcess>
 #include <QSystemTrayIcon>
 #include <QTest>
@@ -254,11 +255,29 @@ private slots:
         QVERIFY(window().isVisible());
     }
 
+    void theTrayMenusQuitEndsTheProgramAsTheCloseButtonDoes() {
+        QMenu& menu = window().trayMenu();
+        QStringList items;
+        for (QAction* action : menu.actions())
+            if (!action->isSeparator())
+                items << action->text();
+        QCOMPARE(items, (QStringList{QStringLiteral("显示主窗口"), QStringLiteral("评价记录"),
+                                     QStringLiteral("退出")}));
+        const std::vector<tesmira::Cookie> before = session->desktop->cookies().cookies();
+        QVERIFY(!before.empty());
+        menu.actions().last()->trigger();
+        QCOMPARE(session->endRequests, 1);
+        QVERIFY(session->desktop->cookies().cookies().empty());
+        // The session's cookies again, for the window manager's close to clear.
+        for (const tesmira::Cookie& cookie : before)
+            session->desktop->cookies().put(cookie);
+    }
+
     void theWindowManagersCloseEndsTheProgramWithTheCookiesCleared() {
         QVERIFY(!session->desktop->cookies().cookies().empty());
-        QCOMPARE(session->endRequests, 0);
-        window().windowHandle()->close();  // what Alt+F4 or the taskbar's close sends
         QCOMPARE(session->endRequests, 1);
+        window().windowHandle()->close();  // what Alt+F4 or the taskbar's close sends
+        QCOMPARE(session->endRequests, 2);
         QVERIFY(session->desktop->cookies().cookies().empty());
     }
 
