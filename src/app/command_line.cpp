@@ -10,32 +10,65 @@ namespace tesmira {
 
 CommandLine readCommandLine(int argc, const char* const* argv) {
     CommandLine line;
-    for (int i = 1; i < argc; ++i) {
+    bool help = false, version = false;
+    for (int i = 1; i < argc && line.mistake.empty(); ++i) {
         const std::string_view argument = argv[i];
         const bool hasValue = i + 1 < argc;
-        if (argument == "--export-history") {
+        if (argument == "--webEngineArgs") {
+            break;  // the rest is the browser engine's
+        } else if (argument == "--help" || argument == "-h") {
+            help = true;
+        } else if (argument == "--version") {
+            version = true;
+        } else if (argument == "--background") {
+            line.background = true;
+        } else if (argument == "--export-history") {
             line.action = CommandLine::Action::exportHistory;
-            if (!hasValue) {
+            if (hasValue)
+                line.exportFile = argv[++i];
+            else
                 line.mistake = "--export-history needs the CSV file to write";
-                break;
-            }
-            line.exportFile = argv[++i];
         } else if (argument == "--since") {
             const auto day =
                 hasValue ? parseTimeText(std::string(argv[i + 1]) + " 00:00:00") : std::nullopt;
-            if (!day) {
+            if (day) {
+                line.since = day;
+                ++i;
+            } else {
                 line.mistake = "--since needs a day written YYYY-MM-DD";
-                break;
             }
-            line.since = day;
-            ++i;
+        } else {
+            line.mistake = "unknown option " + std::string(argument);
         }
     }
-    if (line.since && line.action != CommandLine::Action::exportHistory && line.mistake.empty())
+    if (line.mistake.empty() && line.since && line.action != CommandLine::Action::exportHistory)
         line.mistake = "--since goes with --export-history";
     if (!line.mistake.empty())
         line.action = CommandLine::Action::mistaken;
+    else if (help)
+        line.action = CommandLine::Action::showHelp;
+    else if (version)
+        line.action = CommandLine::Action::showVersion;
     return line;
+}
+
+std::string usageText() {
+    return "Usage: tesmira [--background]\n"
+           "       tesmira --export-history FILE.csv [--since YYYY-MM-DD]\n"
+           "\n"
+           "Keeps a Taobao seller's buyer ratings up to date: lists the sold orders not\n"
+           "rated yet and rates them, by hand or on their deadline.\n"
+           "\n"
+           "  --background           start hidden in the tray (as the session's autostart does)\n"
+           "  --export-history FILE  write the journal of ratings to FILE as CSV, and end\n"
+           "  --since YYYY-MM-DD     with --export-history: from that day on\n"
+           "  --version              print the version, and end\n"
+           "  -h, --help             print this text, and end\n"
+           "  --webEngineArgs ...    what follows goes to the browser engine\n";
+}
+
+std::string versionText() {
+    return std::string("tesmira ") + TESMIRA_VERSION + "\n";
 }
 
 int exportHistoryCommand(const CommandLine& line, const std::filesystem::path& journalFile) {

@@ -1,7 +1,9 @@
 #pragma once
-// What the program is asked to do from its command line, besides opening its
-// window: "--export-history FILE.csv [--since YYYY-MM-DD]" writes the journal
-// of ratings as CSV and ends, with no window and no display.
+// The program's command line, as Linux programs have one: --help, --version,
+// --background (start hidden in the tray, for the session's autostart), and
+// "--export-history FILE.csv [--since YYYY-MM-DD]", which writes the journal
+// of ratings as CSV and ends with no window and no display. Everything after
+// "--webEngineArgs" belongs to the browser engine.
 
 #include <filesystem>
 #include <optional>
@@ -12,16 +14,21 @@
 namespace tesmira {
 
 struct CommandLine {
-    enum class Action { openWindow, exportHistory, mistaken };
+    enum class Action { openWindow, exportHistory, showHelp, showVersion, mistaken };
     Action action = Action::openWindow;
+    bool background = false;
     std::filesystem::path exportFile;
     std::optional<LocalTime> since;  // the first day exported; all when none
     std::string mistake;             // what was wrong, for a mistaken line
 };
 
-// The arguments after the program's name. Arguments it does not know are left
-// to the window system's toolkit, which takes options of its own.
+// The arguments after the program's name.
 CommandLine readCommandLine(int argc, const char* const* argv);
+
+// What --help prints.
+std::string usageText();
+// What --version prints.
+std::string versionText();
 
 // Writes the journal in `journalFile` as CSV, as the command line asked;
 // says what it did on stdout, what failed on stderr. The process's exit code.

@@ -11,9 +11,19 @@
 int main(int argc, char** argv) {
     const tesmira::CommandLine line = tesmira::readCommandLine(argc, argv);
     const std::filesystem::path dataDirectory = tesmira::userDataDirectory("Tesmira");
-    if (line.action == tesmira::CommandLine::Action::mistaken) {
-        std::fprintf(stderr, "tesmira: %s\n", line.mistake.c_str());
-        return 2;
+    switch (line.action) {
+        case tesmira::CommandLine::Action::mistaken:
+            std::fprintf(stderr, "tesmira: %s\n%s", line.mistake.c_str(),
+                         tesmira::usageText().c_str());
+            return 2;
+        case tesmira::CommandLine::Action::showHelp:
+            std::fputs(tesmira::usageText().c_str(), stdout);
+            return 0;
+        case tesmira::CommandLine::Action::showVersion:
+            std::fputs(tesmira::versionText().c_str(), stdout);
+            return 0;
+        default:
+            break;
     }
     if (line.action == tesmira::CommandLine::Action::exportHistory)
         return tesmira::exportHistoryCommand(line, tesmira::journalFileIn(dataDirectory));
@@ -25,6 +35,8 @@ int main(int argc, char** argv) {
         config.settingsDirectory =
             tesmira::chooseSettingsDirectory(tesmira::programDirectory(), dataDirectory);
         config.journalFile = tesmira::journalFileIn(dataDirectory);
+        config.singleInstanceName = "tesmira";
+        config.startHidden = line.background;
         return config;
     });
 }

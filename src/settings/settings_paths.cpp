@@ -39,8 +39,24 @@ std::optional<std::filesystem::path> accountFilePath(const std::filesystem::path
 #endif
 }
 
+bool isUnderSystemPrefix(const std::filesystem::path& programDirectory) {
+    const std::string directory = programDirectory.lexically_normal().string() + "/";
+    for (const char* prefix : {"/usr/", "/opt/"}) {
+        if (directory.starts_with(prefix))
+            return true;
+    }
+    return false;
+}
+
 std::filesystem::path chooseSettingsDirectory(const std::filesystem::path& programDirectory,
                                               const std::filesystem::path& userDataDirectory) {
+    // An installed program: its folder is the system's, which the seller
+    // cannot write, and must not when the program runs as root.
+    if (isUnderSystemPrefix(programDirectory)) {
+        std::error_code error;
+        std::filesystem::create_directories(userDataDirectory, error);
+        return userDataDirectory;
+    }
     const std::filesystem::path probe = programDirectory / ".tesmira-write-probe";
     if (replaceFile(probe, "")) {
         std::error_code error;

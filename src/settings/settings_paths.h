@@ -19,11 +19,14 @@ std::optional<std::filesystem::path> accountFilePath(const std::filesystem::path
                                                      std::string_view accountName,
                                                      std::string_view ending);
 
-// The executable's directory where it can be written; otherwise the per-user
-// data directory, created as needed, so that an installed program still keeps
-// its settings.
+// The executable's directory where it can be written and is no system
+// folder (under /usr or /opt, where a package installs it); otherwise the
+// per-user data directory, created as needed.
 std::filesystem::path chooseSettingsDirectory(const std::filesystem::path& programDirectory,
                                               const std::filesystem::path& userDataDirectory);
+
+// True for a directory under /usr (/usr/local included) or /opt.
+bool isUnderSystemPrefix(const std::filesystem::path& programDirectory);
 
 // The directory of the running executable; empty when it cannot be told.
 std::filesystem::path programDirectory();

@@ -24,6 +24,10 @@ struct DesktopConfig {
     double pauseScale = 1;  // shortens the pauses between requests (tests, benchmarks)
     // Ends the process; by default the application's event loop ends with 0.
     std::function<void()> endProcess;
+    // When set, one copy of the program at a time under this name: a second
+    // brings the first's window back and ends.
+    std::string singleInstanceName;
+    bool startHidden = false;  // in the tray, where there is one (the session's autostart)
 };
 
 // The program's entry: the application, the program on `configure()`'s

@@ -2,11 +2,13 @@
 
 #include <QApplication>
 #include <QSslCertificate>
+#include <QSystemTrayIcon>
 #include <QWebEngineCookieStore>
 #include <QWebEngineSettings>
 
 #include "app/lifecycle.h"
 #include "session/certificate_authority.h"
+#include "ui/single_instance.h"
 
 namespace tesmira::ui {
 
@@ -46,7 +48,9 @@ DesktopProgram::~DesktopProgram() {
 }
 
 void DesktopProgram::start() {
-    window_->show();
+    // Hidden only where a tray can bring the window back.
+    if (!config_.startHidden || !QSystemTrayIcon::isSystemTrayAvailable())
+        window_->show();
     onMainWindowCreated(*program_, config_.requestOptions);
     window_->attach(*program_);
 }
@@ -67,7 +71,22 @@ CertificatePolicy trustAuthorityFile(const std::string& caFile) {
 int runDesktop(int& argc, char** argv, const std::function<DesktopConfig()>& configure) {
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    DesktopProgram program(configure());
+    QApplication::setDesktopFileName(QStringLiteral("io.github.tesmira.Tesmira"));
+    DesktopConfig config = configure();
+    std::unique_ptr<SingleInstance> instance;
+    if (!config.singleInstanceName.empty()) {
+        instance =
+            std::make_unique<SingleInstance>(QString::fromStdString(config.singleInstanceName));
+        if (!instance->isFirst()) {
+            instance->askFirstToShow();
+            return 0;
+        }
+    }
+    DesktopProgram program(std::move(config));
+    if (instance) {
+        QObject::connect(instance.get(), &SingleInstance::showRequested, &program.window(),
+                         &MainWindow::bringToFront);
+    }
     program.start();
     return QApplication::exec();
 }

@@ -6,8 +6,10 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QWindow>
 
+#include "app/autostart.h"
 #include "app/lifecycle.h"
 #include "orders/rating_schedule.h"
 #include "orders/resync.h"
@@ -221,6 +223,15 @@ void MainWindow::connectEvents() {
     trayMenu_.addAction(QStringLiteral("显示主窗口"), this,
                         [&program] { restoreFromTray(program); });
     trayMenu_.addAction(QStringLiteral("评价记录"), this, [this] { openHistory(); });
+    autostartItem_ = trayMenu_.addAction(QStringLiteral("开机自动启动"));
+    autostartItem_->setCheckable(true);
+    autostartItem_->setChecked(autostartEnabled(userConfigDirectory()));
+    connect(autostartItem_, &QAction::toggled, this, [this](bool on) {
+        if (!setAutostart(userConfigDirectory(), on)) {
+            const QSignalBlocker quiet(autostartItem_);
+            autostartItem_->setChecked(!on);
+        }
+    });
     trayMenu_.addSeparator();
     trayMenu_.addAction(QStringLiteral("退出"), this, [&program] { quitProgram(program); });
     auto* history = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_H), this);
@@ -244,6 +255,15 @@ void MainWindow::openHistory() {
     history_->show();
     history_->raise();
     history_->activateWindow();
+}
+
+void MainWindow::bringToFront() {
+    if (program_ != nullptr)
+        restoreFromTray(*program_);
+    else
+        setWindowVisible(true);
+    raise();
+    activateWindow();
 }
 
 void MainWindow::openPopupWindow() {

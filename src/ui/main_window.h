@@ -61,6 +61,8 @@ public:
 
     // The history of ratings, opened from the tray's menu or with Ctrl+H.
     void openHistory();
+    // Back from the tray or the taskbar, in front: another copy asked for it.
+    void bringToFront();
     HistoryWindow* historyWindow() { return history_.get(); }
 
     // The controls by role, for the windows' tests and screenshots.
@@ -74,6 +76,7 @@ public:
     QLabel& statusText() { return statusPart_; }
     QMenu& orderMenu() { return orderMenu_; }
     QMenu& trayMenu() { return trayMenu_; }
+    QAction& autostartItem() { return *autostartItem_; }
     TrayIconControl& trayIcon() { return tray_; }
     TimerControl& autoRateTimer() { return autoRateTimer_; }
     TimerControl& refreshTimer() { return refreshTimer_; }
@@ -103,6 +106,7 @@ private:
     QAction* copyOrderItem_;
     QAction* rateSelectedItem_;
     QMenu trayMenu_;
+    QAction* autostartItem_ = nullptr;
     std::unique_ptr<HistoryWindow> history_;
 
     OrderListControl pendingList_, ratedList_;

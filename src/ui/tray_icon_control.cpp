@@ -1,9 +1,9 @@
 #include "ui/tray_icon_control.h"
 
-#include <QPainter>
 #include <QPixmap>
 
 #include "ui/gbk_qt.h"
+#include "ui/logo.h"
 
 namespace tesmira::ui {
 
@@ -42,35 +42,12 @@ bool TrayIconControl::available() const {
     return QSystemTrayIcon::isSystemTrayAvailable();
 }
 
-namespace {
-
-QPixmap drawMark(int size) {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(QColor(255, 255, 255));
-    painter.setPen(Qt::NoPen);
-    painter.drawEllipse(QRectF(0, 0, size, size));
-    painter.setBrush(QColor(255, 136, 0));
-    painter.drawEllipse(QRectF(size * 0.08, size * 0.08, size * 0.84, size * 0.84));
-    painter.setPen(
-        QPen(QColor(255, 255, 255), size * 0.11, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    // A tick: the rating given.
-    painter.drawPolyline(
-        QPolygonF({QPointF(size * 0.28, size * 0.52), QPointF(size * 0.44, size * 0.68),
-                   QPointF(size * 0.72, size * 0.34)}));
-    return pixmap;
-}
-
-}  // namespace
-
 QPixmap logoPixmap() {
-    return drawMark(128);
+    return QPixmap::fromImage(logoImage(128));
 }
 
 QIcon startIcon() {
-    return QIcon(drawMark(32));
+    return QIcon(QPixmap::fromImage(logoImage(32)));
 }
 
 }  // namespace tesmira::ui

@@ -29,8 +29,8 @@ private:
     QSystemTrayIcon icon_;
 };
 
-// The program's own pictures, drawn in code: the title band's logo (128 x 128)
-// and the tray icon before login (32 x 32).
+// The program's logo as the title band's picture (128 x 128) and the tray's
+// icon before login (32 x 32).
 QPixmap logoPixmap();
 QIcon startIcon();
 

@@ -68,38 +68,56 @@ TEST(HistoryCsv, WritesTheBytesASpreadsheetReadsWhole) {
     EXPECT_FALSE(exportHistoryCsv(journal, {}, directory.path() / "missing" / "x.csv"));
 }
 
-TEST(CommandLine, ReadsTheExportAndItsDay) {
+TEST(CommandLine, ReadsEveryOptionAndRefusesTheUnknown) {
+    using Action = CommandLine::Action;
     struct Case {
         std::vector<const char*> arguments;
-        CommandLine::Action action;
-        std::string file;
-        std::optional<LocalTime> since;
+        Action action;
+        bool background = false;
+        std::string file = "";
+        std::optional<LocalTime> since = std::nullopt;
     };
     const Case cases[] = {
-        {{"tesmira"}, CommandLine::Action::openWindow, "", std::nullopt},
-        {{"tesmira", "-platform", "xcb"}, CommandLine::Action::openWindow, "", std::nullopt},
-        {{"tesmira", "--export-history", "out.csv"}, CommandLine::Action::exportHistory, "out.csv",
-         std::nullopt},
+        {{"tesmira"}, Action::openWindow},
+        {{"tesmira", "--background"}, Action::openWindow, true},
+        {{"tesmira", "--help"}, Action::showHelp},
+        {{"tesmira", "-h", "--version"}, Action::showHelp},
+        {{"tesmira", "--version"}, Action::showVersion},
+        {{"tesmira", "--webEngineArgs", "--disable-gpu", "-x"}, Action::openWindow},
+        {{"tesmira", "--export-history", "out.csv"}, Action::exportHistory, false, "out.csv"},
         {{"tesmira", "--export-history", "out.csv", "--since", "2026-12-01"},
-         CommandLine::Action::exportHistory, "out.csv", localTimeOf(2026, 12, 1)},
+         Action::exportHistory,
+         false,
+         "out.csv",
+         localTimeOf(2026, 12, 1)},
         {{"tesmira", "--since", "2026-12-01", "--export-history", "o.csv"},
-         CommandLine::Action::exportHistory, "o.csv", localTimeOf(2026, 12, 1)},
-        {{"tesmira", "--export-history"}, CommandLine::Action::mistaken, "", std::nullopt},
-        {{"tesmira", "--export-history", "o.csv", "--since", "yesterday"},
-         CommandLine::Action::mistaken, "o.csv", std::nullopt},
-        {{"tesmira", "--since", "2026-12-01"}, CommandLine::Action::mistaken, "", std::nullopt},
+         Action::exportHistory,
+         false,
+         "o.csv",
+         localTimeOf(2026, 12, 1)},
+        {{"tesmira", "--export-history"}, Action::mistaken},
+        {{"tesmira", "--export-history", "o.csv", "--since", "yesterday"}, Action::mistaken},
+        {{"tesmira", "--since", "2026-12-01"}, Action::mistaken},
+        {{"tesmira", "--frobnicate"}, Action::mistaken},
+        {{"tesmira", "-platform", "xcb"}, Action::mistaken},
+        {{"tesmira", "stray"}, Action::mistaken},
+        {{"tesmira", "--help", "--frobnicate"}, Action::mistaken},
     };
     for (const Case& c : cases) {
         const CommandLine line =
             readCommandLine(static_cast<int>(c.arguments.size()), c.arguments.data());
-        EXPECT_EQ(line.action, c.action) << c.arguments.size();
-        if (c.action == CommandLine::Action::mistaken) {
-            EXPECT_FALSE(line.mistake.empty());
+        const std::string said = testing::PrintToString(
+            std::vector<std::string>(c.arguments.begin() + 1, c.arguments.end()));
+        EXPECT_EQ(line.action, c.action) << said;
+        EXPECT_EQ(line.mistake.empty(), c.action != Action::mistaken) << said;
+        if (c.action == Action::mistaken)
             continue;
-        }
-        EXPECT_EQ(line.exportFile, c.file);
-        EXPECT_EQ(line.since, c.since);
+        EXPECT_EQ(line.background, c.background) << said;
+        EXPECT_EQ(line.exportFile, c.file) << said;
+        EXPECT_EQ(line.since, c.since) << said;
     }
+    EXPECT_NE(usageText().find("--export-history FILE"), std::string::npos);
+    EXPECT_EQ(versionText().rfind("tesmira ", 0), 0u);
 }
 
 TEST(CommandLine, ExportsTheJournalFromItsFileSinceADay) {
@@ -114,8 +132,7 @@ TEST(CommandLine, ExportsTheJournalFromItsFileSinceADay) {
         }
     }
     const fs::path out = directory.path() / "out.csv";
-    const char* arguments[] = {"tesmira", "--export-history", out.c_str(), "--since",
-                               "2026-12-02"};
+    const char* arguments[] = {"tesmira", "--export-history", out.c_str(), "--since", "2026-12-02"};
     EXPECT_EQ(exportHistoryCommand(readCommandLine(5, arguments), journalFile), 0);
     const std::string csv = readFileOrEmpty(out);
     EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 3) << "the titles and two days";

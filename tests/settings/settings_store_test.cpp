@@ -237,5 +237,24 @@ TEST_F(SettingsStore, ANinetyCharacterNameSavesItsThresholdAndFailsCleanlyOnText
     }
 }
 
+// An installed program's folder is the system's: its settings go to the
+// seller's own directory at once, even where the folder could be written (as
+// root); a program in a build folder keeps them beside itself.
+TEST_F(SettingsStore, AnInstalledProgramKeepsItsSettingsInTheUsersDirectory) {
+    const fs::path user = dir / "user";
+    const std::pair<const char*, bool> cases[] = {
+        {"/usr/bin", true},        {"/usr/local/bin", true}, {"/opt/tesmira/bin", true},
+        {"/usr/../home/x", false}, {"/usr2/bin", false},     {"/home/seller/tesmira", false},
+    };
+    for (const auto& [folder, system] : cases) {
+        EXPECT_EQ(isUnderSystemPrefix(folder), system) << folder;
+    }
+    EXPECT_EQ(chooseSettingsDirectory("/usr/bin", user), user);
+    EXPECT_TRUE(fs::is_directory(user));
+    fs::create_directories(dir / "build");
+    EXPECT_EQ(chooseSettingsDirectory(dir / "build", user), dir / "build")
+        << "a build folder that can be written";
+}
+
 }  // namespace
 }  // namespace tesmira

@@ -15,6 +15,7 @@
 
 #include "demo_scenario.h"
 #include "desktop_session.h"
+#include "settings/settings_file.h"
 #include "settings/settings_store.h"
 #include "support/gbk_text.h"
 #include "ui/popup_browser_window.h"
@@ -53,6 +54,7 @@ class SellerDesktop : public QObject {
     Q_OBJECT
 
     std::unique_ptr<QProcess> windowManager, notificationArea;
+    test::TemporaryDirectory configHome;  // the session's autostart entries go here
     std::unique_ptr<test::DesktopSession> session;
 
     ui::MainWindow& window() { return session->window(); }
@@ -73,6 +75,7 @@ class SellerDesktop : public QObject {
 
 private slots:
     void initTestCase() {
+        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(configHome.path().string()));
         windowManager = startDesktopProgram(QStringLiteral("twm"),
                                             {QStringLiteral("-f"), QStringLiteral(TESMIRA_TWMRC)});
         // The window manager runs once a window of ours gets a frame; one shown
@@ -255,6 +258,23 @@ private slots:
         QVERIFY(window().isVisible());
     }
 
+    // The tray menu's "开机自动启动" writes the session's autostart entry, which
+    // starts the program hidden in the tray, and takes it away again.
+    void theTrayMenuStartsTheProgramWithTheSessionOrNot() {
+        const std::filesystem::path entry =
+            configHome.path() / "autostart" / "io.github.tesmira.Tesmira.desktop";
+        QAction& item = window().autostartItem();
+        QVERIFY(item.isCheckable());
+        QVERIFY(!item.isChecked());
+        item.trigger();
+        QVERIFY(item.isChecked());
+        QVERIFY(tesmira::readFileOrEmpty(entry).find("\nExec=tesmira --background\n") !=
+                std::string::npos);
+        item.trigger();
+        QVERIFY(!item.isChecked());
+        QVERIFY(!std::filesystem::exists(entry));
+    }
+
     void theTrayMenusQuitEndsTheProgramAsTheCloseButtonDoes() {
         QMenu& menu = window().trayMenu();
         QStringList items;
@@ -262,7 +282,7 @@ private slots:
             if (!action->isSeparator())
                 items << action->text();
         QCOMPARE(items, (QStringList{QStringLiteral("显示主窗口"), QStringLiteral("评价记录"),
-                                     QStringLiteral("退出")}));
+                                     QStringLiteral("开机自动启动"), QStringLiteral("退出")}));
         const std::vector<tesmira::Cookie> before = session->desktop->cookies().cookies();
         QVERIFY(!before.empty());
         menu.actions().last()->trigger();
