@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
 
@@ -141,7 +142,12 @@ private slots:
         test::whenModalOpens([&](QWidget* modal) {
             auto* dialog = qobject_cast<QFileDialog*>(modal);
             QVERIFY(dialog != nullptr);
-            dialog->selectFile(file);
+            // Typed into the name box, as a seller does: selectFile() leaves
+            // the box alone once it has the focus, which it takes as the
+            // dialog becomes active, at a moment of the window system's.
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QVERIFY(name != nullptr);
+            name->setText(file);
             static_cast<QDialog*>(dialog)->accept();  // as its save button does
         });
         QTest::mouseClick(&window->exportButton(), Qt::LeftButton);
