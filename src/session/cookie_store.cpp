@@ -90,6 +90,47 @@ bool isTrue(std::string_view field) {
     return field == "TRUE";
 }
 
+// The cookies of libcurl's lines; comments and broken lines are skipped.
+std::vector<Cookie> cookiesOfNetscapeLines(const std::vector<std::string>& lines) {
+    std::vector<Cookie> cookies;
+    for (std::string_view line : lines) {
+        Cookie cookie;
+        if (line.starts_with("#HttpOnly_")) {
+            cookie.httpOnly = true;
+            line.remove_prefix(10);
+        } else if (line.starts_with('#')) {
+            continue;
+        }
+        std::vector<std::string_view> fields;
+        for (std::size_t start = 0; fields.size() < 6;) {
+            const std::size_t tab = line.find('\t', start);
+            if (tab == std::string_view::npos)
+                break;
+            fields.push_back(line.substr(start, tab - start));
+            start = tab + 1;
+            if (fields.size() == 6)
+                fields.push_back(line.substr(start));
+        }
+        if (fields.size() != 7) {
+            continue;
+        }
+        cookie.domain = lowerAscii(fields[0]);
+        if (cookie.domain.starts_with('.'))
+            cookie.domain.erase(0, 1);
+        cookie.hostOnly = !isTrue(fields[1]);
+        cookie.path = std::string(fields[2]);
+        cookie.secure = isTrue(fields[3]);
+        const std::string expires(fields[4]);
+        const long long seconds = std::strtoll(expires.c_str(), nullptr, 10);
+        if (seconds != 0)
+            cookie.expires = seconds;
+        cookie.name = std::string(fields[5]);
+        cookie.value = std::string(fields[6]);
+        cookies.push_back(std::move(cookie));
+    }
+    return cookies;
+}
+
 }  // namespace
 
 bool Cookie::sameSlot(const Cookie& other) const {
@@ -230,54 +271,22 @@ std::vector<std::string> CookieStore::netscapeLines() const {
     return lines;
 }
 
-void CookieStore::replaceWithNetscapeLines(const std::vector<std::string>& lines) {
-    std::vector<Cookie> incoming;
-    for (std::string_view line : lines) {
-        Cookie cookie;
-        if (line.starts_with("#HttpOnly_")) {
-            cookie.httpOnly = true;
-            line.remove_prefix(10);
-        } else if (line.starts_with('#')) {
-            continue;
-        }
-        std::vector<std::string_view> fields;
-        for (std::size_t start = 0; fields.size() < 6;) {
-            const std::size_t tab = line.find('\t', start);
-            if (tab == std::string_view::npos)
-                break;
-            fields.push_back(line.substr(start, tab - start));
-            start = tab + 1;
-            if (fields.size() == 6)
-                fields.push_back(line.substr(start));
-        }
-        if (fields.size() != 7) {
-            continue;
-        }
-        cookie.domain = lowerAscii(fields[0]);
-        if (cookie.domain.starts_with('.'))
-            cookie.domain.erase(0, 1);
-        cookie.hostOnly = !isTrue(fields[1]);
-        cookie.path = std::string(fields[2]);
-        cookie.secure = isTrue(fields[3]);
-        const std::string expires(fields[4]);
-        const long long seconds = std::strtoll(expires.c_str(), nullptr, 10);
-        if (seconds != 0)
-            cookie.expires = seconds;
-        cookie.name = std::string(fields[5]);
-        cookie.value = std::string(fields[6]);
-        incoming.push_back(std::move(cookie));
-    }
-
-    const std::vector<Cookie> before = cookies_;
-    for (const Cookie& old : before) {
-        const bool kept = std::any_of(incoming.begin(), incoming.end(),
-                                      [&](const Cookie& c) { return c.sameSlot(old); });
-        if (!kept) {
+void CookieStore::applyNetscapeChanges(const std::vector<std::string>& before,
+                                       const std::vector<std::string>& after) {
+    const std::vector<Cookie> was = cookiesOfNetscapeLines(before);
+    const std::vector<Cookie> is = cookiesOfNetscapeLines(after);
+    const auto inSlotOf = [](const std::vector<Cookie>& cookies, const Cookie& cookie) {
+        return std::find_if(cookies.begin(), cookies.end(),
+                            [&](const Cookie& c) { return c.sameSlot(cookie); });
+    };
+    for (const Cookie& old : was) {
+        if (inSlotOf(is, old) == is.end())
             remove(old);
-        }
     }
-    for (const Cookie& cookie : incoming) {
-        put(cookie);
+    for (const Cookie& cookie : is) {
+        const auto old = inSlotOf(was, cookie);
+        if (old == was.end() || !(*old == cookie))
+            put(cookie);
     }
 }
 

@@ -55,7 +55,12 @@ public:
     // The store as libcurl's cookie engine reads and writes it, one line per
     // cookie in the Netscape format ("#HttpOnly_" before HttpOnly domains).
     std::vector<std::string> netscapeLines() const;
-    void replaceWithNetscapeLines(const std::vector<std::string>& lines);
+    // What an exchange did to the cookies it was given (`before`), in the
+    // lines it gave back (`after`): cookies it set or changed go in, those it
+    // dropped go out. What the store took meanwhile from the browser panes
+    // stays as it is.
+    void applyNetscapeChanges(const std::vector<std::string>& before,
+                              const std::vector<std::string>& after);
 
 private:
     std::vector<Cookie> cookies_;

@@ -170,13 +170,20 @@ std::string HttpRequest::exchange(std::string_view verb, std::string_view addres
 
     // Redirects are followed here rather than by libcurl: only to the
     // marketplace's own https hosts, and a post is never sent twice.
-    loadCookies();
+    const std::vector<std::string> cookiesSent = loadCookies();
     std::string answer;
     for (int redirects = 0;; ++redirects) {
         answer.clear();
         BodySink sink{answer, options_.maximumBodyBytes};
         const auto sent = Clock::now();
-        const CURLcode result = performHop(curl, options_, handle_->extraCa, hop, deadline, sink);
+        CURLcode result = CURLE_OK;
+        const auto wait = [&] {
+            result = performHop(curl, options_, handle_->extraCa, hop, deadline, sink);
+        };
+        if (options_.waitElsewhere)
+            options_.waitElsewhere(wait);
+        else
+            wait();
         networkWait_ += std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - sent);
         long connects = 0;
         if (curl_easy_getinfo(curl, CURLINFO_NUM_CONNECTS, &connects) == CURLE_OK)
@@ -212,7 +219,7 @@ std::string HttpRequest::exchange(std::string_view verb, std::string_view addres
         hop.resend = Resend::allowed;  // what follows a redirect is a plain read
         hop.address = target;
     }
-    saveCookies();
+    saveCookies(cookiesSent);
     if (outcome_.end != ExchangeEnd::answered) {
         if (outcome_.end != ExchangeEnd::redirectRefused)
             ++unanswered_;
@@ -222,16 +229,20 @@ std::string HttpRequest::exchange(std::string_view verb, std::string_view addres
 }
 
 // The cookie engine starts from the shared store and hands back to it
-// whatever the answers set, also along redirects.
-void HttpRequest::loadCookies() {
+// whatever the answers set, also along redirects. Only the changes go back:
+// the store is the UI thread's, and a pane may have set cookies in it while
+// the exchange waited on another thread.
+std::vector<std::string> HttpRequest::loadCookies() {
     CURL* curl = handle_->curl;
     curl_easy_setopt(curl, CURLOPT_COOKIELIST, "ALL");
-    for (const std::string& line : cookies_.netscapeLines()) {
+    std::vector<std::string> lines = cookies_.netscapeLines();
+    for (const std::string& line : lines) {
         curl_easy_setopt(curl, CURLOPT_COOKIELIST, line.c_str());
     }
+    return lines;
 }
 
-void HttpRequest::saveCookies() {
+void HttpRequest::saveCookies(const std::vector<std::string>& sent) {
     curl_slist* cookieList = nullptr;
     if (curl_easy_getinfo(handle_->curl, CURLINFO_COOKIELIST, &cookieList) != CURLE_OK)
         return;
@@ -240,7 +251,7 @@ void HttpRequest::saveCookies() {
         lines.emplace_back(item->data);
     }
     curl_slist_free_all(cookieList);
-    cookies_.replaceWithNetscapeLines(lines);
+    cookies_.applyNetscapeChanges(sent, lines);
 }
 
 std::string httpExchange(HttpRequest* request, std::string_view verb, std::string_view address,

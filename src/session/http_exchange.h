@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,6 +30,11 @@ struct HttpRequestOptions {
     // An answer larger than this once decoded (an endless body, a compressed
     // bomb) ends the exchange as a failure.
     std::size_t maximumBodyBytes = 16 * 1024 * 1024;
+    // Where the network wait of a request runs: given the wait, it returns
+    // once the wait is over. Unset, the caller's thread waits itself; the
+    // windows wait on a worker thread and keep painting meanwhile. The shared
+    // cookie store is read before and written after, on the caller's thread.
+    std::function<void(const std::function<void()>& wait)> waitElsewhere{};
 };
 
 // Whether the request may reach the marketplace twice: libcurl sends a
@@ -97,8 +103,8 @@ private:
     std::string redirectAddress_;
     ExchangeOutcome outcome_;
 
-    void loadCookies();
-    void saveCookies();
+    std::vector<std::string> loadCookies();  // the lines handed to the cookie engine
+    void saveCookies(const std::vector<std::string>& sent);
 };
 
 // Empty bytes when there is no request object, as when it could not be made.

@@ -28,6 +28,9 @@ struct DesktopConfig {
     // brings the first's window back and ends.
     std::string singleInstanceName;
     bool startHidden = false;  // in the tray, where there is one (the session's autostart)
+    // The exchanges wait on the UI thread itself, as the first design did (a
+    // benchmark's reference); by default they wait on a worker thread.
+    bool exchangesOnUiThread = false;
 };
 
 // The program's entry: the application, the program on `configure()`'s

@@ -8,6 +8,7 @@
 
 #include "app/lifecycle.h"
 #include "session/certificate_authority.h"
+#include "ui/exchange_off_thread.h"
 #include "ui/single_instance.h"
 
 namespace tesmira::ui {
@@ -48,6 +49,8 @@ DesktopProgram::~DesktopProgram() {
 }
 
 void DesktopProgram::start() {
+    if (!config_.exchangesOnUiThread)
+        config_.requestOptions.waitElsewhere = waitOffTheUiThread;
     // Hidden only where a tray can bring the window back.
     if (!config_.startHidden || !QSystemTrayIcon::isSystemTrayAvailable())
         window_->show();

@@ -17,6 +17,7 @@
 #include "session/login_watcher.h"
 #include "ui/flat_button.h"
 #include "ui/gbk_qt.h"
+#include "ui/handler_gate.h"
 #include "ui/popup_browser_window.h"
 #include "ui/settings_window.h"
 
@@ -185,11 +186,16 @@ void MainWindow::attach(Program& program) {
             if (url == start)
                 return true;
         }
-        aboutToNavigate(*program_, toGbk(url.toString(QUrl::FullyEncoded)));
+        // The navigation goes on at once; the handler, like every other,
+        // waits for an exchange under way.
+        handlerGate().run(this, [this, address = toGbk(url.toString(QUrl::FullyEncoded))] {
+            aboutToNavigate(*program_, address);
+        });
         return true;
     };
     loginBrowser_.watchDocuments([this](const std::string& address, const std::string& html) {
-        documentLoaded(*program_, address, html);
+        handlerGate().run(this,
+                          [this, address, html] { documentLoaded(*program_, address, html); });
     });
     loginView_.setUrl(start);
 }
@@ -204,21 +210,28 @@ void MainWindow::connectEvents() {
     // away from the button (a press taken back) gives the look back too.
     minimizeButton_.installEventFilter(this);
     closeButton_.installEventFilter(this);
-    connect(&minimizeButton_, &QPushButton::clicked, this, [&program] { minimizeToTray(program); });
-    connect(&closeButton_, &QPushButton::clicked, this, [&program] { quitProgram(program); });
-    connect(&settingsButton_, &QPushButton::clicked, this, [this] { openSettings(); });
+    const auto gated = [this](std::function<void()> handler) {
+        return [this, handler = std::move(handler)] { handlerGate().run(this, handler); };
+    };
+    connect(&minimizeButton_, &QPushButton::clicked, this,
+            gated([&program] { minimizeToTray(program); }));
+    connect(&closeButton_, &QPushButton::clicked, this,
+            gated([&program] { quitProgram(program); }));
+    connect(&settingsButton_, &QPushButton::clicked, this, gated([this] { openSettings(); }));
 
     connect(&pendingView_, &QTreeWidget::customContextMenuRequested, this,
-            [this] { openOrderMenu(ListRole::pending); });
+            [this] { runOnList(pendingView_, [this] { openOrderMenu(ListRole::pending); }); });
     connect(&ratedView_, &QTreeWidget::customContextMenuRequested, this,
-            [this] { openOrderMenu(ListRole::rated); });
-    connect(&pendingView_, &QTreeWidget::itemDoubleClicked, this,
-            [&program] { pendingDoubleClick(program); });
+            [this] { runOnList(ratedView_, [this] { openOrderMenu(ListRole::rated); }); });
+    connect(&pendingView_, &QTreeWidget::itemDoubleClicked, this, [this, &program] {
+        runOnList(pendingView_, [&program] { pendingDoubleClick(program); });
+    });
     connect(&ratedView_, &QTreeWidget::itemDoubleClicked, this,
-            [&program] { ratedDoubleClick(program); });
-    connect(copyOrderItem_, &QAction::triggered, this, [&program] { copyOrderNumber(program); });
+            [this, &program] { runOnList(ratedView_, [&program] { ratedDoubleClick(program); }); });
+    connect(copyOrderItem_, &QAction::triggered, this,
+            gated([&program] { copyOrderNumber(program); }));
     connect(rateSelectedItem_, &QAction::triggered, this,
-            [&program] { rateSelectedOrders(program); });
+            gated([&program] { rateSelectedOrders(program); }));
 
     trayMenu_.addAction(QStringLiteral("显示主窗口"), this,
                         [&program] { restoreFromTray(program); });
@@ -233,9 +246,34 @@ void MainWindow::connectEvents() {
         }
     });
     trayMenu_.addSeparator();
-    trayMenu_.addAction(QStringLiteral("退出"), this, [&program] { quitProgram(program); });
+    trayMenu_.addAction(QStringLiteral("退出"), this, gated([&program] { quitProgram(program); }));
     auto* history = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_H), this);
     connect(history, &QShortcut::activated, this, [this] { openHistory(); });
+}
+
+void MainWindow::runOnList(QTreeWidget& view, std::function<void()> handler) {
+    if (handlerGate().runsAtOnce()) {
+        handler();
+        return;
+    }
+    // The handler runs after the exchange under way: it must act on the rows
+    // the seller clicked, whatever the selection is by then. Rows go by their
+    // order numbers, which outlive the rows themselves.
+    QStringList selected;
+    for (const QTreeWidgetItem* item : view.selectedItems())
+        selected << item->text(0);
+    const QString current = view.currentItem() != nullptr ? view.currentItem()->text(0) : QString();
+    handlerGate().run(this, [&view, selected, current, handler = std::move(handler)] {
+        view.clearSelection();
+        view.setCurrentItem(nullptr, 0, QItemSelectionModel::NoUpdate);
+        for (const QString& order : selected)
+            for (QTreeWidgetItem* item : view.findItems(order, Qt::MatchExactly, 0))
+                item->setSelected(true);
+        const auto again = view.findItems(current, Qt::MatchExactly, 0);
+        if (!current.isEmpty() && !again.isEmpty())
+            view.setCurrentItem(again.first(), 0, QItemSelectionModel::NoUpdate);
+        handler();
+    });
 }
 
 void MainWindow::openOrderMenu(ListRole list) {
@@ -317,9 +355,19 @@ void MainWindow::minimizeWindow() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    if (program_ == nullptr) {
+        event->accept();
+        return;
+    }
+    // Ending the program releases the request object: never in the middle of
+    // an exchange. The window stays until the close's turn comes.
+    if (!handlerGate().runsAtOnce()) {
+        event->ignore();
+        handlerGate().run(this, [this] { quitProgram(*program_); });
+        return;
+    }
     event->accept();
-    if (program_ != nullptr)
-        quitProgram(*program_);
+    quitProgram(*program_);
 }
 
 void MainWindow::setTitle(std::string_view title) {

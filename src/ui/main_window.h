@@ -124,6 +124,9 @@ private:
     void layOut();
     void connectEvents();
     void openOrderMenu(ListRole list);
+    // Runs a handler of a list, now or after the exchange under way, on the
+    // rows selected when the seller clicked.
+    void runOnList(QTreeWidget& view, std::function<void()> handler);
     void openSettings();
 };
 

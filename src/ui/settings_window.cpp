@@ -3,6 +3,7 @@
 #include <QTimer>
 
 #include "ui/gbk_qt.h"
+#include "ui/handler_gate.h"
 #include "ui/text_box_rules.h"
 #include "ui/window_size.h"
 
@@ -44,12 +45,25 @@ SettingsWindow::SettingsWindow(Program& program, QWidget* owner)
       daysNoteLabel_(this),
       saveSettingsButton_(this) {
     layOut();
-    connect(&saveSettingsButton_, &QPushButton::clicked, this,
-            [this] { submitSettings(program_, *this); });
-    connect(&findPresetButton_, &QPushButton::clicked, this,
-            [this] { findPreset(program_, *this); });
-    connect(&savePresetButton_, &QPushButton::clicked, this,
-            [this] { submitPreset(program_, *this); });
+    // A button pressed during an exchange of a tick runs once the exchange is
+    // over, on the texts as they were when it was pressed: the window takes
+    // no typing meanwhile, and shows it.
+    const auto gated = [this](void (*handler)(Program&, SettingsForm&)) {
+        return [this, handler] {
+            if (handlerGate().runsAtOnce()) {
+                handler(program_, *this);
+                return;
+            }
+            setEnabled(false);
+            handlerGate().run(this, [this, handler] {
+                setEnabled(true);
+                handler(program_, *this);
+            });
+        };
+    };
+    connect(&saveSettingsButton_, &QPushButton::clicked, this, gated(submitSettings));
+    connect(&findPresetButton_, &QPushButton::clicked, this, gated(findPreset));
+    connect(&savePresetButton_, &QPushButton::clicked, this, gated(submitPreset));
     // Enter does what the seller is at: the order box finds its preset, the
     // threshold box saves. No button is the window's default, which would
     // take every Enter for itself.
@@ -57,10 +71,8 @@ SettingsWindow::SettingsWindow(Program& program, QWidget* owner)
         button->setAutoDefault(false);
         button->setDefault(false);
     }
-    connect(&presetOrderBox_, &QLineEdit::returnPressed, this,
-            [this] { findPreset(program_, *this); });
-    connect(&autoRateDaysBox_, &QLineEdit::returnPressed, this,
-            [this] { submitSettings(program_, *this); });
+    connect(&presetOrderBox_, &QLineEdit::returnPressed, this, gated(findPreset));
+    connect(&autoRateDaysBox_, &QLineEdit::returnPressed, this, gated(submitSettings));
     onSettingsWindowCreated(program_, *this);
 }
 
@@ -152,6 +164,11 @@ void SettingsWindow::setPresetText(std::string_view text) {
 void SettingsWindow::close() {
     // Queued: the created handler goes on to its end first.
     QTimer::singleShot(0, this, &QDialog::reject);
+}
+
+void SettingsWindow::done(int result) {
+    // Closed while a pressed button waits: the button's turn comes first.
+    handlerGate().run(this, [this, result] { QDialog::done(result); });
 }
 
 }  // namespace tesmira::ui

@@ -30,6 +30,7 @@ public:
     std::string presetText() const override;
     void setPresetText(std::string_view text) override;
     void close() override;
+    void done(int result) override;
 
     // The boxes and buttons by role, for the window's tests.
     QLineEdit& presetOrderBox() { return presetOrderBox_; }

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "ui/gbk_qt.h"
+#include "ui/handler_gate.h"
 
 namespace tesmira::ui {
 
@@ -16,12 +17,24 @@ void StatusBarControl::setText(int part, std::string_view text) {
 }
 
 TimerControl::TimerControl(std::function<void()> onTick) : onTick_(std::move(onTick)) {
-    QObject::connect(&timer_, &QTimer::timeout, [this] { onTick_(); });
+    QObject::connect(&timer_, &QTimer::timeout, [this] { tickNow(); });
+}
+
+void TimerControl::tickNow() {
+    if (tickWaiting_)
+        return;
+    tickWaiting_ = true;
+    handlerGate().run(&timer_, [this, setting = settings_] {
+        tickWaiting_ = false;
+        if (setting == settings_)
+            onTick_();
+    });
 }
 
 void TimerControl::setInterval(int milliseconds) {
     if (milliseconds == interval())
         return;
+    ++settings_;
     if (milliseconds <= 0)
         timer_.stop();
     else

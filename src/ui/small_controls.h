@@ -20,17 +20,22 @@ private:
     QLabel* parts_[2];
 };
 
+// A tick is a handler like any other: it waits for an exchange under way.
+// Like a window's timer, it has at most one tick waiting, and a timer stopped
+// or set anew meanwhile drops it.
 class TimerControl final : public Timer {
 public:
     explicit TimerControl(std::function<void()> onTick);
     void setInterval(int milliseconds) override;
     int interval() const override;
-    // Runs one tick now, as the timer would when it falls due.
-    void tickNow() { onTick_(); }
+    // One tick, as the timer gives it when it falls due.
+    void tickNow();
 
 private:
     QTimer timer_;
     std::function<void()> onTick_;
+    bool tickWaiting_ = false;
+    unsigned settings_ = 0;  // how often the timer was stopped or set anew
 };
 
 class ClipboardControl final : public Clipboard {

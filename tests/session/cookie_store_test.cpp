@@ -103,9 +103,9 @@ TEST(CookieStore, RoundTripsThroughTheNetscapeLinesOfTheCookieEngine) {
     std::vector<std::string> events;
     copy.setObserver(
         [&](const Cookie& c, bool added) { events.push_back((added ? "+" : "-") + c.name); });
-    copy.replaceWithNetscapeLines(lines);
+    copy.applyNetscapeChanges({}, lines);
     EXPECT_EQ(copy.cookies(), store.cookies());
-    copy.replaceWithNetscapeLines({lines[1], "# a comment", "broken line"});
+    copy.applyNetscapeChanges(lines, {lines[1], "# a comment", "broken line"});
     EXPECT_EQ(events, (std::vector<std::string>{"+_tb_sess", "+lgc", "-_tb_sess"}));
 }
 

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <map>
 #include <set>
 
 #include "session/request_headers.h"
 #include "support/gbk_text.h"
 #include "support/marketplace_fixture.h"
+#include "support/test_cookie.h"
 
 namespace tesmira {
 namespace {
@@ -133,6 +136,41 @@ TEST_F(HttpExchange, CookiesSetByAnAnswerReachTheStoresObserver) {
     events.clear();
     exchange("get", https(hosts.homeHost, "/my_taobao.htm"));
     EXPECT_TRUE(events.empty()) << "an answer that sets nothing changes nothing";
+}
+
+// The windows wait for an answer on another thread while the panes go on
+// setting cookies in the store: the exchange gives back only what its
+// answers changed, and leaves the panes' changes as they are.
+TEST_F(HttpExchange, CookiesThePanesChangeWhileAnAnswerIsAwaitedStay) {
+    bool paneActs = false;
+    HttpRequestOptions options;
+    options.waitElsewhere = [&](const std::function<void()>& wait) {
+        wait();
+        if (!paneActs)
+            return;
+        Cookie added = test::testCookie("paneOnly", "market.localhost", false);
+        cookies.put(added);
+        Cookie changed = *std::find_if(cookies.cookies().begin(), cookies.cookies().end(),
+                                       [](const Cookie& c) { return c.name == "tracknick"; });
+        changed.value = "set-by-the-pane";
+        cookies.put(changed);
+        cookies.remove(test::testCookie("lgc", "login.market.localhost", true));
+    };
+    startMarketplace(marketsim::Scenario(), options);
+    logIn();
+    paneActs = true;
+    exchange("POST",
+             https(hosts.tradeHost,
+                   "/trade/itemlist/list_sold_items.htm?commentStatus=I_HAS_NOT_COMMENT"),
+             soldOrdersQueryHeaders(), "pageNum=2&sellerNumID=2208812345");
+    std::map<std::string, std::string> held;
+    for (const Cookie& cookie : cookies.cookies())
+        held[cookie.name] = cookie.value;
+    EXPECT_EQ(held.count("lgc"), 0u);
+    EXPECT_EQ(held["paneOnly"], "v");
+    EXPECT_EQ(held["tracknick"], "set-by-the-pane");
+    EXPECT_EQ(held["lastSoldPage"], "2") << "what the answer set comes in all the same";
+    EXPECT_EQ(held.count("_tb_sess"), 1u);
 }
 
 TEST_F(HttpExchange, CompressedAnswersArriveDecoded) {
@@ -323,10 +361,10 @@ TEST_F(HttpExchange, ARequestThatMustNotGoTwiceGoesOnTheWireOnce) {
     exchange("get",
              https(hosts.rateHost, "/remarkBuyer.jhtml?tradeID=1"));  // a kept-alive connection
     const std::string body = "_tb_token_=x";
-    EXPECT_EQ(request->exchange("POST", https(hosts.rateHost, "/remarkBuyer.jhtml?tradeID=1"),
-                                ratingPostHeaders(hosts.rateHost, body.size()), body,
-                                Resend::never),
-              "");
+    EXPECT_EQ(
+        request->exchange("POST", https(hosts.rateHost, "/remarkBuyer.jhtml?tradeID=1"),
+                          ratingPostHeaders(hosts.rateHost, body.size()), body, Resend::never),
+        "");
     EXPECT_EQ(request->lastOutcome().end, ExchangeEnd::noAnswer);
     int posts = 0;
     for (const auto& logged : requestsTo("/remarkBuyer.jhtml"))

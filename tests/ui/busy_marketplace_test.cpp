@@ -1,0 +1,173 @@
+// A marketplace that answers slowly: the window keeps painting and its event
+// loop keeps running while a tick rates several orders, a click and a tick of
+// the other timer that arrive during an exchange run after it, in the order
+// they came, an exchange past a second shows the busy cursor, and a close
+// request waits for the exchange under way.
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTest>
+#include <QTimer>
+
+#include "demo_scenario.h"
+#include "desktop_session.h"
+#include "ui/handler_gate.h"
+
+namespace test = tesmira::test;
+namespace ui = tesmira::ui;
+
+namespace {
+
+constexpr int pageLoad = 30000;
+
+// Counts the runs of a 16 ms timer and the paints of the window and its
+// controls, and keeps the longest wait between two runs of the timer.
+class LoopProbe final : public QObject {
+public:
+    explicit LoopProbe(QWidget& window) : window_(window) {
+        qApp->installEventFilter(this);
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            const qint64 now = clock_.elapsed();
+            longest = std::max(longest, now - last_);
+            last_ = now;
+            ++runs;
+        });
+        clock_.start();
+        timer_.start(16);
+    }
+    int runs = 0, paints = 0;
+    qint64 longest = 0;  // ms
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            auto* widget = qobject_cast<QWidget*>(watched);
+            paints += widget != nullptr && widget->window() == &window_;
+        }
+        return false;
+    }
+
+private:
+    QWidget& window_;
+    QTimer timer_;
+    QElapsedTimer clock_;
+    qint64 last_ = 0;
+};
+
+std::vector<std::string> ratedOrders(marketsim::Marketplace& marketplace) {
+    std::vector<std::string> ids;
+    for (const auto& rating : marketplace.site().ratings())
+        ids.push_back(rating.orderId);
+    return ids;
+}
+
+}  // namespace
+
+class BusyMarketplace : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::DesktopSession> session;
+
+    ui::MainWindow& window() { return session->window(); }
+
+private slots:
+    void initTestCase() {
+        marketsim::Scenario scenario = marketsim::demoScenario(20);
+        // The rating form and the rating post each take 0.4 s.
+        scenario.faults = {{marketsim::Endpoint::rateForm, marketsim::FaultKind::stall},
+                           {marketsim::Endpoint::ratePost, marketsim::FaultKind::stall}};
+        scenario.stallSeconds = 0.4;
+        session = std::make_unique<test::DesktopSession>(std::move(scenario));
+        QTRY_COMPARE_WITH_TIMEOUT(session->status(), QStringLiteral("启动成功，请登录卖家帐号。"),
+                                  pageLoad);
+        session->logInThroughThePane();
+        QTRY_COMPARE_WITH_TIMEOUT(session->status(), QStringLiteral("数据读取完成！"), 60000);
+    }
+
+    void theWindowLivesThroughATickAndWhatCameMeanwhileRunsAfterItInOrder() {
+        QTreeWidget& pending = window().pendingListView();
+        // The newest order is far from its deadline: only a double click rates it.
+        const QString clicked = pending.topLevelItem(pending.topLevelItemCount() - 1)->text(0);
+        session->clock.advanceSeconds(6 * 86400);  // seven orders fall due
+        QCOMPARE(window().refreshTimer().interval(), 120000);
+
+        bool gateWasClosed = false;
+        int refreshBeforeTheTickEnded = 0;
+        QTimer::singleShot(600, this, [&] {
+            gateWasClosed = ui::handlerGate().closed();
+            window().refreshTimer().tickNow();
+            refreshBeforeTheTickEnded = window().refreshTimer().interval();
+            test::selectOnly(pending, pending.topLevelItemCount() - 1);
+            const QRect cell =
+                pending.visualItemRect(pending.topLevelItem(pending.topLevelItemCount() - 1));
+            QTest::mouseClick(pending.viewport(), Qt::LeftButton, {}, cell.center());
+            QTest::mouseDClick(pending.viewport(), Qt::LeftButton, {}, cell.center());
+            test::selectOnly(pending, 0);  // the seller clicks on; the queued click keeps its row
+        });
+        LoopProbe probe(window());
+        window().autoRateTimer().tickNow();  // returns once the tick's ratings are done
+        const int runsDuringTheTick = probe.runs;
+        const int paintsDuringTheTick = probe.paints;
+
+        const std::vector<std::string> byTheTick = ratedOrders(*session->marketplace);
+        QCOMPARE(byTheTick.size(), std::size_t(7));
+        QVERIFY(gateWasClosed);
+        QCOMPARE(refreshBeforeTheTickEnded, 120000);  // the refresh tick waited
+
+        QTRY_COMPARE_WITH_TIMEOUT(window().refreshTimer().interval(), 300000, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(ratedOrders(*session->marketplace).size(), std::size_t(8), 10000);
+        QCOMPARE(ratedOrders(*session->marketplace).back(), clicked.toStdString());
+
+        // 14 exchanges of 0.4 s: a loop held by them would not have run at all.
+        QVERIFY2(runsDuringTheTick >= 20, qPrintable(QString::number(runsDuringTheTick)));
+        QVERIFY(paintsDuringTheTick >= 1);
+        std::printf(
+            "a tick of 7 ratings at 0.4 s a request: the 16 ms probe ran %d times, the "
+            "longest wait between two runs was %lld ms; %d paints\n",
+            runsDuringTheTick, static_cast<long long>(probe.longest), paintsDuringTheTick);
+    }
+
+    void anExchangePastASecondShowsTheBusyCursor() {
+        session->marketplace->site().configure([](marketsim::Scenario& s) { s.stallSeconds = 2; });
+        QTreeWidget& pending = window().pendingListView();
+        test::selectOnly(pending, 0);
+        bool busyMeanwhile = false;
+        QTimer::singleShot(1500, this, [&] {
+            const QCursor* cursor = QApplication::overrideCursor();
+            busyMeanwhile = cursor != nullptr && cursor->shape() == Qt::BusyCursor;
+        });
+        const std::size_t before = ratedOrders(*session->marketplace).size();
+        const QPoint first = pending.visualItemRect(pending.topLevelItem(0)).center();
+        QTest::mouseClick(pending.viewport(), Qt::LeftButton, {}, first);
+        QTest::mouseDClick(pending.viewport(), Qt::LeftButton, {}, first);
+        QCOMPARE(ratedOrders(*session->marketplace).size(), before + 1);
+        QVERIFY(busyMeanwhile);
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+    }
+
+    // Alt+F4 in the middle of a rating: the program ends once the rating is
+    // through, never with its request object in use.
+    void aCloseRequestDuringAnExchangeEndsTheProgramAfterIt() {
+        session->marketplace->site().configure([](marketsim::Scenario& s) { s.stallSeconds = 1; });
+        QTreeWidget& pending = window().pendingListView();
+        test::selectOnly(pending, 0);
+        int endsMeanwhile = -1;
+        bool shownMeanwhile = false;
+        QTimer::singleShot(300, this, [&] {
+            window().close();  // as the window manager asks
+            endsMeanwhile = session->endRequests;
+            shownMeanwhile = window().isVisible();
+        });
+        const std::size_t before = ratedOrders(*session->marketplace).size();
+        const QPoint first = pending.visualItemRect(pending.topLevelItem(0)).center();
+        QTest::mouseClick(pending.viewport(), Qt::LeftButton, {}, first);
+        QTest::mouseDClick(pending.viewport(), Qt::LeftButton, {}, first);
+        QCOMPARE(ratedOrders(*session->marketplace).size(), before + 1);
+        QCOMPARE(endsMeanwhile, 0);
+        QVERIFY(shownMeanwhile);
+        QTRY_COMPARE_WITH_TIMEOUT(session->endRequests, 1, 10000);
+    }
+};
+
+QTEST_MAIN(BusyMarketplace)
+#include "busy_marketplace_test.moc"
