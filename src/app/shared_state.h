@@ -25,6 +25,7 @@ struct SharedState {
     // then every marketplace request fails quietly.
     std::unique_ptr<HttpRequest> httpRequest;
     RecoveryState recovery;                // what keeps the work going unattended
+    bool journalWriteFailed = false;       // an attempt could not be recorded
     bool journalUnavailableShown = false;  // the status bar said so once
 };
 

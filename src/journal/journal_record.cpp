@@ -20,7 +20,12 @@ void journalRatingAttempt(Program& program, RatingSource source, std::string_vie
     entry.source = source;
     entry.text = utf8FromGbkReplacing(text);
     entry.outcome = attempt.outcome;
-    if (!program.controls.journal.record(entry) && !program.state.journalUnavailableShown) {
+    if (!program.controls.journal.record(entry))
+        program.state.journalWriteFailed = true;
+}
+
+void showJournalUnavailable(Program& program) {
+    if (program.state.journalWriteFailed && !program.state.journalUnavailableShown) {
         program.state.journalUnavailableShown = true;
         program.controls.statusBar.setText(1, gbk::journalUnavailableText);
     }

@@ -12,11 +12,15 @@
 namespace tesmira {
 
 // Records one attempt, its texts in GBK as the program holds them. A journal
-// that cannot be written never stops a rating: the status bar says so, once
-// in a run.
+// that cannot be written never stops a rating.
 void journalRatingAttempt(Program& program, RatingSource source, std::string_view orderId,
                           std::string_view buyerName, bool good, std::string_view text,
                           const RatingAttempt& attempt);
+
+// The last word of a handler that rated: the status bar says once in a run
+// that the journal could not be written. Said at the end, it is not lost
+// under the handler's own status text.
+void showJournalUnavailable(Program& program);
 
 // True when the journal shows the order rated, and confirmed, for the
 // logged-in account: an automatic rating must not post it again.

@@ -96,6 +96,7 @@ void autoRateTick(Program& program) {
     if (attempts > 0) {
         c.statusBar.setText(1, autoRatedStatus(c.clock.now(), rated, attempts - rated));
         showRatedToday(program);
+        showJournalUnavailable(program);
     }
     c.autoRateTimer.setInterval(autoRatePeriodMs);
 }
@@ -124,6 +125,7 @@ void pendingDoubleClick(Program& program) {
         c.statusBar.setText(1, gbk::ratingDoneText);
         showRatedToday(program);
     }
+    showJournalUnavailable(program);
 }
 
 void ratedDoubleClick(Program& program) {
@@ -139,6 +141,7 @@ void ratedDoubleClick(Program& program) {
     journalRatingAttempt(program, RatingSource::doubleClick, orderId, c.ratedList.cellText(row, 1),
                          false, text, attempt);
     if (attempt.outcome != RatingOutcome::confirmed) {
+        showJournalUnavailable(program);
         return;
     }
     showRatedToday(program);
@@ -151,6 +154,7 @@ void ratedDoubleClick(Program& program) {
         c.ratedList.deleteRow(stillAt);
     }
     c.statusBar.setText(1, gbk::badRatingsDoneText);
+    showJournalUnavailable(program);
 }
 
 }  // namespace tesmira

@@ -66,6 +66,7 @@ void rateSelectedOrders(Program& program) {
         state.popupAddress = "https://" + program.hosts.rateHost + "/myRate.htm";
         c.popup.openPopupWindow();
     }
+    showJournalUnavailable(program);
     state.activeListName.clear();
 }
 

@@ -1,14 +1,18 @@
-// Every rating attempt reaches the journal, whoever started it and however
-// it ended; a journal that cannot be written stops nothing; an order the
-// journal shows confirmed is not posted again by the automatic tick.
+// Every rating attempt reaches the journal, a real SQLite file, whoever
+// started it and however it ended; a journal that cannot be written, or a
+// damaged one, stops nothing; an order the journal shows confirmed is not
+// posted again by the automatic tick, after a restart too.
 
 #include <gtest/gtest.h>
 
 #include "app/window_chrome.h"
+#include "journal/sqlite_journal.h"
 #include "orders/rating_schedule.h"
 #include "rating/rating_commands.h"
+#include "settings/settings_file.h"
 #include "support/gbk_text.h"
 #include "support/program_fixture.h"
+#include "support/write_protection.h"
 #include "text/gbk_conversion.h"
 
 namespace tesmira {
@@ -20,6 +24,21 @@ using test::gbk;
 
 class JournalRecord : public test::ProgramTest {
 protected:
+    JournalRecord() { openJournal(); }
+
+    // The journal file in the data directory, opened as the program opens it
+    // when it starts.
+    void openJournal() {
+        sqlite.reset();
+        sqlite = std::make_unique<SqliteJournal>(journalFile);
+        journalInUse = sqlite.get();
+    }
+    std::vector<JournalEntry> recorded() { return sqlite->page({}, 0, 100); }
+
+    test::TemporaryDirectory data;
+    std::filesystem::path journalFile = journalFileIn(data.path() / "Tesmira");
+    std::unique_ptr<SqliteJournal> sqlite;
+
     static marketsim::SeedOrder order(std::string id, double daysLeft, bool buyerRated,
                                       const char* buyer) {
         marketsim::SeedOrder seed;
@@ -98,8 +117,9 @@ TEST_P(EachSourceAndOutcome, IsRecordedWithItsFields) {
             showOrderMenu(*program, ListRole::rated);
             rateSelectedOrders(*program);
     }
-    ASSERT_EQ(journal.entries.size(), 1u);
-    const JournalEntry& entry = journal.entries.back();
+    const std::vector<JournalEntry> entries = recorded();
+    ASSERT_EQ(entries.size(), 1u);
+    const JournalEntry& entry = entries[0];
     EXPECT_EQ(entry.outcome, outcome.outcome);
     EXPECT_EQ(entry.source, source.source);
     EXPECT_EQ(entry.orderId, source.orderId);
@@ -118,16 +138,45 @@ INSTANTIATE_TEST_SUITE_P(JournalRecord, EachSourceAndOutcome,
                                     outcomes[std::get<1>(info.param)].name;
                          });
 
+// A read-only disk: the ratings go out all the same, and the status bar
+// says once, after the rating that found it, that the journal is unavailable.
 TEST_F(JournalRecord, AJournalThatCannotBeWrittenStopsNoRatingAndIsReportedOnce) {
+    sqlite.reset();
+    std::filesystem::remove_all(journalFile.parent_path());
+    std::filesystem::create_directories(journalFile.parent_path());
+    {
+        const test::WriteProtection readOnly(
+            journalFile.parent_path(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+        openJournal();
+    }
+    ASSERT_FALSE(sqlite->available());
     startWith({});
-    journal.writable = false;
     pendingList.select({pendingList.findRow("3100000000000002")});
     pendingDoubleClick(*program);
+    EXPECT_EQ(statusBar.parts[1], gbk("评价记录不可用，评价照常进行。"));
     advanceToTheFirstTick();
     EXPECT_EQ(marketplace->site().ratings().size(), 2u) << "both ratings went out";
+    EXPECT_EQ(statusBar.parts[1], gbk("已自动评价 1 个订单（09:01）"));
     const auto said = std::count(statusBar.history.begin(), statusBar.history.end(),
                                  gbk("评价记录不可用，评价照常进行。"));
     EXPECT_EQ(said, 1);
+}
+
+// A journal damaged before the start: the rating goes out, the damaged file
+// is kept aside, and a new journal holds the attempt.
+TEST_F(JournalRecord, ADamagedJournalIsKeptAsideAndTheRatingGoesOn) {
+    sqlite.reset();
+    const std::string damaged(8192, '\x5A');
+    ASSERT_TRUE(replaceFile(journalFile, damaged));
+    openJournal();
+    startWith({});
+    advanceToTheFirstTick();
+    ASSERT_EQ(marketplace->site().ratings().size(), 1u);
+    ASSERT_FALSE(sqlite->setAside().empty());
+    EXPECT_EQ(readFileOrEmpty(sqlite->setAside()), damaged);
+    ASSERT_EQ(recorded().size(), 1u);
+    EXPECT_EQ(recorded()[0].orderId, "3100000000000001");
 }
 
 // The program rated the order and was restarted; the marketplace, catching
@@ -137,7 +186,8 @@ TEST_F(JournalRecord, AnOrderConfirmedBeforeARestartIsNotPostedAgainAutomaticall
     before.account = "星光小店";
     before.orderId = "3100000000000001";
     before.outcome = RatingOutcome::confirmed;
-    journal.record(before);
+    ASSERT_TRUE(sqlite->record(before));
+    openJournal();  // the restart
     startWith({});
     advanceToTheFirstTick();
     EXPECT_TRUE(marketplace->site().ratings().empty());

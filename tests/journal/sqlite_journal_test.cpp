@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "settings/settings_file.h"
 #include "support/temporary_directory.h"
 #include "support/write_protection.h"
@@ -89,8 +91,10 @@ TEST_F(Journal, KeepsEveryAttemptAndFindsThemByFilterNewestFirst) {
 TEST_F(Journal, AConfirmedRatingIsKnownAfterARestart) {
     {
         SqliteJournal journal(file);
-        JournalEntry rated = entry(1, "星光小店", "3100000000000001", "x", RatingOutcome::confirmed);
-        JournalEntry refused = entry(2, "星光小店", "3100000000000002", "x", RatingOutcome::refused);
+        JournalEntry rated =
+            entry(1, "星光小店", "3100000000000001", "x", RatingOutcome::confirmed);
+        JournalEntry refused =
+            entry(2, "星光小店", "3100000000000002", "x", RatingOutcome::refused);
         ASSERT_TRUE(journal.record(rated));
         ASSERT_TRUE(journal.record(refused));
     }
@@ -102,24 +106,41 @@ TEST_F(Journal, AConfirmedRatingIsKnownAfterARestart) {
 }
 
 // A file that is no journal, or a damaged one, is the seller's record all the
-// same: it is moved aside whole, and a new journal begins.
+// same: it is moved aside whole, and a new journal begins, with the attempt
+// that found the damage.
 TEST_F(Journal, ADamagedFileIsKeptAsideAndANewJournalBegins) {
-    const std::string garbage(4096, '\x5A');
-    {
-        SqliteJournal first(file);
-        JournalEntry e = entry(1, "a", "1", "b", RatingOutcome::confirmed);
-        ASSERT_TRUE(first.record(e));
-    }
-    fs::remove(file.string() + "-wal");
-    ASSERT_TRUE(replaceFile(file, garbage));
+    struct Damage {
+        const char* name;
+        std::size_t keptBytes;  // the file's first bytes left as they were
+    };
+    // A journal's first page holds its header and its schema; its tables
+    // begin on the second page.
+    for (const Damage damage : {Damage{"no database at all", 0}, Damage{"damaged pages", 4096}}) {
+        SCOPED_TRACE(damage.name);
+        fs::remove_all(file.parent_path());
+        {
+            SqliteJournal first(file);
+            for (int n = 0; n < 300; ++n) {
+                JournalEntry e = entry(n, "a", std::to_string(n), "b", RatingOutcome::confirmed);
+                ASSERT_TRUE(first.record(e));
+            }
+        }
+        ASSERT_FALSE(fs::exists(file.string() + "-wal")) << "the last close writes it back";
+        std::string damaged = readFileOrEmpty(file);
+        ASSERT_GT(damaged.size(), 3 * 4096u);
+        std::fill(damaged.begin() + static_cast<std::ptrdiff_t>(damage.keptBytes), damaged.end(),
+                  '\x5A');
+        ASSERT_TRUE(replaceFile(file, damaged));
 
-    SqliteJournal journal(file);
-    ASSERT_TRUE(journal.available());
-    ASSERT_FALSE(journal.setAside().empty());
-    EXPECT_EQ(readFileOrEmpty(journal.setAside()), garbage);
-    JournalEntry e = entry(2, "a", "2", "b", RatingOutcome::confirmed);
-    EXPECT_TRUE(journal.record(e));
-    EXPECT_EQ(journal.count({}), 1);
+        SqliteJournal journal(file);
+        ASSERT_TRUE(journal.available());
+        JournalEntry e = entry(1000, "a", "1000", "b", RatingOutcome::confirmed);
+        EXPECT_TRUE(journal.record(e));
+        ASSERT_FALSE(journal.setAside().empty());
+        EXPECT_EQ(readFileOrEmpty(journal.setAside()), damaged);
+        EXPECT_EQ(journal.count({}), 1);
+        EXPECT_TRUE(journal.intact());
+    }
 }
 
 TEST_F(Journal, ADirectoryThatCannotBeWrittenLeavesTheJournalUnavailable) {

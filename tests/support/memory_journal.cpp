@@ -17,8 +17,6 @@ bool matches(const JournalEntry& entry, const HistoryFilter& filter) {
 }  // namespace
 
 bool MemoryJournal::record(JournalEntry& entry) {
-    if (!writable)
-        return false;
     entry.id = static_cast<std::int64_t>(entries.size()) + 1;
     entries.push_back(entry);
     return true;

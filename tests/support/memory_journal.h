@@ -1,7 +1,6 @@
 #pragma once
 // The journal of ratings in memory, for the tests of the logic: it keeps what
-// it is given, answers as the SQLite journal does, and can be made to refuse
-// every write, as a journal on a read-only disk does.
+// it is given and answers as the SQLite journal does.
 
 #include <vector>
 
@@ -20,7 +19,6 @@ public:
               const std::function<bool(const JournalEntry&)>& visit) override;
 
     std::vector<JournalEntry> entries;  // in the order recorded
-    bool writable = true;
 };
 
 }  // namespace tesmira::test

@@ -25,9 +25,9 @@ void ProgramTest::start(marketsim::Scenario scenario) {
         .hosts = marketplace->hosts(),
         .settingsDirectory = settings.path(),
         .cookies = cookies,
-        .controls =
-            Controls{pendingList, ratedList, statusBar, *autoRateTimer, *refreshTimer, *resyncTimer,
-                     *pane, popup, clipboard, tray, pause, window, pictures, loop.clock, journal},
+        .controls = Controls{pendingList, ratedList, statusBar, *autoRateTimer, *refreshTimer,
+                             *resyncTimer, *pane, popup, clipboard, tray, pause, window, pictures,
+                             loop.clock, *journalInUse},
     });
     popup.program = program.get();
     pane->attach(*program);
@@ -43,9 +43,9 @@ void ProgramTest::startOffline() {
         .hosts = productionHosts(),
         .settingsDirectory = settings.path(),
         .cookies = cookies,
-        .controls =
-            Controls{pendingList, ratedList, statusBar, *autoRateTimer, *refreshTimer, *resyncTimer,
-                     *pane, popup, clipboard, tray, pause, window, pictures, loop.clock, journal},
+        .controls = Controls{pendingList, ratedList, statusBar, *autoRateTimer, *refreshTimer,
+                             *resyncTimer, *pane, popup, clipboard, tray, pause, window, pictures,
+                             loop.clock, *journalInUse},
     });
     popup.program = program.get();
 }

@@ -51,6 +51,7 @@ protected:
     MemoryWindow window;
     FixedPictures pictures;
     MemoryJournal journal;
+    RatingJournal* journalInUse = &journal;  // a test may give the program a real one
     std::unique_ptr<marketsim::Marketplace> marketplace;
     std::unique_ptr<Program> program;
 };
