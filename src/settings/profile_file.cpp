@@ -12,16 +12,19 @@ constexpr std::size_t valueLimit = 10239;
 
 // The encodings a settings file comes in: the program writes GBK, and an
 // editor on Windows may save it as "Unicode", UTF-16 with a byte-order mark,
-// which the Windows functions read as well.
-enum class FileEncoding { gbk, utf16LittleEndian, utf16BigEndian };
+// which the Windows functions read as well, or as UTF-8 with a byte-order
+// mark, whose first section a byte-wise reader would miss.
+enum class FileEncoding { gbk, utf16LittleEndian, utf16BigEndian, utf8 };
+
+constexpr std::string_view utf8Mark = "\xEF\xBB\xBF";
 
 struct ProfileText {
     std::string text;  // GBK
     FileEncoding encoding = FileEncoding::gbk;
 };
 
-// The file's text in GBK; none when it cannot be taken whole (UTF-16 that is
-// not valid, or that holds a character GBK lacks).
+// The file's text in GBK; none when it cannot be taken whole (UTF-16 or
+// UTF-8 that is not valid, or that holds a character GBK lacks).
 std::optional<ProfileText> decode(std::string_view bytes) {
     const auto utf16 = [&](Utf16Order order, FileEncoding encoding) -> std::optional<ProfileText> {
         auto text = gbkFromUtf16(bytes.substr(2), order);
@@ -31,12 +34,21 @@ std::optional<ProfileText> decode(std::string_view bytes) {
         return utf16(Utf16Order::littleEndian, FileEncoding::utf16LittleEndian);
     if (bytes.starts_with("\xFE\xFF"))
         return utf16(Utf16Order::bigEndian, FileEncoding::utf16BigEndian);
+    if (bytes.starts_with(utf8Mark)) {
+        auto text = gbkFromUtf8(bytes.substr(utf8Mark.size()));
+        return text ? std::optional<ProfileText>({std::move(*text), FileEncoding::utf8})
+                    : std::nullopt;
+    }
     return ProfileText{std::string(bytes), FileEncoding::gbk};
 }
 
 std::optional<std::string> encode(const ProfileText& profile) {
     if (profile.encoding == FileEncoding::gbk)
         return profile.text;
+    if (profile.encoding == FileEncoding::utf8) {
+        auto bytes = utf8FromGbk(profile.text);
+        return bytes ? std::optional<std::string>(std::string(utf8Mark) + *bytes) : std::nullopt;
+    }
     const bool little = profile.encoding == FileEncoding::utf16LittleEndian;
     auto bytes =
         utf16FromGbk(profile.text, little ? Utf16Order::littleEndian : Utf16Order::bigEndian);

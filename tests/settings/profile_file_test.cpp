@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "settings/settings_file.h"
 #include "support/gbk_text.h"
 #include "support/temporary_directory.h"
@@ -91,29 +93,39 @@ TEST_F(ProfileFile, AFileThatCannotBeReadIsNotOverwritten) {
     EXPECT_EQ(readProfileString(file, "mine", "k"), "");
 }
 
-// Windows Notepad saves a file as "Unicode" (UTF-16 with a byte-order mark):
-// it is read as the Windows functions read it, and written back in its own
-// encoding, every other section with it.
-TEST_F(ProfileFile, AUtf16FileIsReadAndWrittenBackInUtf16) {
+// Windows Notepad saves a file as "Unicode" (UTF-16 with a byte-order mark)
+// or as UTF-8 with a byte-order mark: it is read whole, its first section
+// too, and written back in its own encoding, every other section with it.
+TEST_F(ProfileFile, AUnicodeFileIsReadAndWrittenBackInItsOwnEncoding) {
     const std::string shop = test::gbk("星光小店"), other = test::gbk("隔壁小铺");
     const std::string key = test::gbk("自动评价时间");
     const std::string text =
         "[" + other + "]\r\n" + key + "=9\r\n[" + shop + "]\r\n" + key + "=7\r\n";
+    using Convert = std::function<std::optional<std::string>(std::string_view)>;
     struct Case {
         const char* name;
         std::string byteOrderMark;
-        Utf16Order order;
+        Convert fromGbk, toGbk;
     };
-    for (const Case& c : {Case{"little-endian", "\xFF\xFE", Utf16Order::littleEndian},
-                          Case{"big-endian", "\xFE\xFF", Utf16Order::bigEndian}}) {
-        ASSERT_TRUE(replaceFile(file, c.byteOrderMark + *utf16FromGbk(text, c.order)));
+    const auto utf16 = [](Utf16Order order) {
+        return std::pair<Convert, Convert>{
+            [order](std::string_view t) { return utf16FromGbk(t, order); },
+            [order](std::string_view t) { return gbkFromUtf16(t, order); }};
+    };
+    const auto [littleFrom, littleTo] = utf16(Utf16Order::littleEndian);
+    const auto [bigFrom, bigTo] = utf16(Utf16Order::bigEndian);
+    for (const Case& c : {Case{"UTF-16 little-endian", "\xFF\xFE", littleFrom, littleTo},
+                          Case{"UTF-16 big-endian", "\xFE\xFF", bigFrom, bigTo},
+                          Case{"UTF-8", "\xEF\xBB\xBF", utf8FromGbk, gbkFromUtf8}}) {
+        ASSERT_TRUE(replaceFile(file, c.byteOrderMark + *c.fromGbk(text)));
+        EXPECT_EQ(readProfileString(file, other, key), "9") << c.name;
         EXPECT_EQ(readProfileString(file, shop, key), "7") << c.name;
         EXPECT_EQ(profileSectionNames(file), (std::vector<std::string>{other, shop})) << c.name;
 
         ASSERT_TRUE(writeProfileString(file, shop, key, "3")) << c.name;
         const std::string bytes = readFileOrEmpty(file);
         ASSERT_TRUE(bytes.starts_with(c.byteOrderMark)) << c.name;
-        EXPECT_EQ(gbkFromUtf16(std::string_view(bytes).substr(2), c.order),
+        EXPECT_EQ(c.toGbk(std::string_view(bytes).substr(c.byteOrderMark.size())),
                   "[" + other + "]\r\n" + key + "=9\r\n[" + shop + "]\r\n" + key + "=3\r\n")
             << c.name;
     }
@@ -130,8 +142,10 @@ TEST_F(ProfileFile, AFileThatCannotBeTakenWholeIsLeftAsItIs) {
         std::string bytes;
         std::string valueOfB;  // what a read still finds
     };
-    for (const Case& c : {Case{"a zero byte", zeroByte, "2"},
-                          Case{"UTF-16 with a character GBK lacks", notGbk, ""}}) {
+    for (const Case& c :
+         {Case{"a zero byte", zeroByte, "2"}, Case{"UTF-16 with a character GBK lacks", notGbk, ""},
+          Case{"UTF-8 with a character GBK lacks", "\xEF\xBB\xBF[a]\r\nk=\xF0\x9F\x98\x80\r\n",
+               ""}}) {
         ASSERT_TRUE(replaceFile(file, c.bytes));
         EXPECT_EQ(readProfileString(file, "b", "k"), c.valueOfB)
             << c.what << ": the sections after a zero byte are still read";
