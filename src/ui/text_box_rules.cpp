@@ -15,10 +15,15 @@ bool TypedCharacterFilter::eventFilter(QObject* watched, QEvent* event) {
     // What an input method commits is typed text too: "中文" or "abc" from a
     // Chinese input method must not reach a box of digits.
     if (event->type() == QEvent::InputMethod) {
-        const QString committed = static_cast<QInputMethodEvent*>(event)->commitString();
-        for (const QChar character : committed)
-            if (!allowed_.contains(character))
-                return true;
+        auto* input = static_cast<QInputMethodEvent*>(event);
+        for (const QChar character : input->commitString()) {
+            if (!allowed_.contains(character)) {
+                // The commit goes with nothing in it, so that the box still
+                // ends the composition and no "zhong" stays drawn in it.
+                input->setCommitString(QString());
+                break;
+            }
+        }
     }
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);

@@ -42,7 +42,15 @@ std::unique_ptr<QProcess> startDesktopProgram(const QString& program,
     return process;
 }
 
+// A composition ("zhong"), as the input method shows it while the seller
+// types, then its commit.
+void compose(QWidget& box) {
+    QInputMethodEvent composing(QStringLiteral("zhong"), {});
+    QApplication::sendEvent(&box, &composing);
+}
+
 void typeThroughAnInputMethod(QWidget& box, const QString& committed) {
+    compose(box);
     QInputMethodEvent event;
     event.setCommitString(committed);
     QApplication::sendEvent(&box, &event);
@@ -152,12 +160,17 @@ private slots:
             QLineEdit& days = settings.autoRateDaysBox();
             order.clear();
             days.clear();
+            order.clearFocus();  // no cursor to blink in the pictures
+            const QImage empty = order.grab().toImage();
+            compose(order);
+            QVERIFY(order.grab().toImage() != empty);  // the composition shows
             for (const QString& committed : {QStringLiteral("中文"), QStringLiteral("abc")}) {
                 typeThroughAnInputMethod(order, committed);
                 typeThroughAnInputMethod(days, committed);
             }
             QCOMPARE(order.text(), QString());
             QCOMPARE(days.text(), QString());
+            QCOMPARE(order.grab().toImage(), empty);  // and nothing stays of it
             typeThroughAnInputMethod(order, QStringLiteral("31-00"));
             typeThroughAnInputMethod(days, QStringLiteral("2.5"));
             QCOMPARE(order.text(), QStringLiteral("31-00"));
