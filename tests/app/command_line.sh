@@ -1,19 +1,47 @@
 #!/usr/bin/env bash
-# tesmira --export-history writes the journal of ratings as CSV and ends,
-# with no display to open a window on: the journal is made where the program
-# keeps it, and the file holds the byte-order mark and the column titles.
+# The program's command line, run for real with no display: each line of the
+# table gives the arguments, the exit code, the stream that speaks and a text
+# it must hold. Then --export-history writes the journal of ratings as CSV
+# where the program keeps it, and ends without opening a window.
 set -euo pipefail
 program=$1
+version=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+export XDG_DATA_HOME="$work/data"
+unset DISPLAY WAYLAND_DISPLAY
 
-env -u DISPLAY -u WAYLAND_DISPLAY XDG_DATA_HOME="$work/data" \
-  "$program" --export-history "$work/history.csv" --since 2026-01-01 >"$work/output"
-grep -q '0 ratings written to' "$work/output"
+failures=0
+check() {
+  local code=$1 stream=$2 text=$3
+  shift 3
+  local status=0
+  "$program" "$@" >"$work/out" 2>"$work/err" || status=$?
+  if [ "$status" -ne "$code" ] || ! grep -qF -- "$text" "$work/$stream"; then
+    echo "tesmira $*: ended with $status, wanted $code and \"$text\" on std$stream" >&2
+    failures=$((failures + 1))
+  fi
+  if [ "$stream" = out ] && [ -s "$work/err" ]; then
+    echo "tesmira $*: wrote to stderr besides: $(cat "$work/err")" >&2
+    failures=$((failures + 1))
+  fi
+}
+
+#     code stream text                                      arguments
+check 0 out "Usage: tesmira [--background]"                 --help
+check 0 out "Usage: tesmira [--background]"                 -h
+check 0 out "tesmira $version"                              --version
+check 0 out "Usage: tesmira"                                --version --help
+check 2 err "unknown option --bogus"                        --bogus
+check 2 err "Usage: tesmira"                                --bogus
+check 2 err "unknown option -platform"                      -platform offscreen
+check 2 err "--export-history needs the CSV file to write"  --export-history
+check 2 err "--since needs a day written YYYY-MM-DD"        --export-history "$work/h.csv" --since 2026-13-40
+check 2 err "--since goes with --export-history"            --since 2026-01-01
+check 1 err "cannot be written"                             --export-history "$work/no/such/dir/h.csv"
+check 0 out "0 ratings written to $work/history.csv"        --export-history "$work/history.csv" --since 2026-01-01
+[ "$failures" -eq 0 ] || exit 1
+
 [ -f "$work/data/Tesmira/journal.sqlite" ]
 printf '\xef\xbb\xbf时间,订单编号,买家,评价,来源,结果,内容\r\n' | cmp - "$work/history.csv"
-
-status=0
-env -u DISPLAY "$program" --export-history 2>/dev/null || status=$?
-[ "$status" -eq 2 ]
-echo "the history was exported with no display, and a mistaken line ended with 2"
+echo "every line of the table ended as it should, and the history was exported with no display"
