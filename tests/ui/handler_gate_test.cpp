@@ -77,7 +77,7 @@ private slots:
         QTimer::singleShot(10, [&] {
             ui::handlerGate().run(&window, [&] {
                 ran.push_back("menu opens");
-                QTest::qWaitFor([&] { return ran.size() == 2; }, 10000);
+                QVERIFY(QTest::qWaitFor([&] { return ran.size() == 2; }, 10000));
                 ran.push_back("menu closes");
             });
             ui::handlerGate().run(&window, [&] { ran.push_back("document loaded"); });
