@@ -9,11 +9,6 @@
 // The driver runs the simulated marketplace and starts itself again as the
 // measured process, so that each measurement has a process of its own.
 
-#include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QTimer>
@@ -29,7 +24,9 @@
 #include <string>
 #include <vector>
 
+#include "child_process.h"
 #include "demo_scenario.h"
+#include "desktop_child.h"
 #include "marketplace.h"
 #include "session/certificate_authority.h"
 #include "support/fixed_clock.h"
@@ -37,20 +34,10 @@
 #include "support/temporary_directory.h"
 #include "ui/desktop_program.h"
 
-extern char** environ;
-
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-void say(const std::string& line) {
-    std::printf("%s\n", line.c_str());
-    std::fflush(stdout);
-}
-
-bool isLoginPage(const QUrl& url) {
-    return url.path() == "/member/login.jhtml";
-}
+using namespace tesmira::bench;
 
 // --- the measured processes ----------------------------------------------
 
@@ -88,21 +75,6 @@ int bareView(const QString& address, const std::string& caFile) {
     return code;
 }
 
-tesmira::ui::DesktopConfig configFor(int port, int httpPort, const std::string& caFile,
-                                     const std::filesystem::path& settings,
-                                     const tesmira::Clock& clock) {
-    tesmira::ui::DesktopConfig config;
-    config.hosts = marketsim::hostsOnPorts(port, httpPort);
-    config.settingsDirectory = settings;
-    config.requestOptions.extraCaFile = caFile;
-    config.trustedAuthorityFile = caFile;
-    config.clock = &clock;
-    // The pauses between lookups let the window breathe; shortened, they
-    // still hand the thread back to the event loop each time.
-    config.pauseScale = 0.002;
-    return config;
-}
-
 int programStart(int port, int httpPort, const std::string& caFile) {
     tesmira::test::TemporaryDirectory settings;
     tesmira::ui::DesktopProgram program(
@@ -124,21 +96,8 @@ int session(int port, int httpPort, const std::string& caFile) {
     tesmira::test::TemporaryDirectory settings;
     const tesmira::test::FixedClock clock(tesmira::localTimeOf(2026, 12, 11, 9, 0, 0));
     tesmira::ui::DesktopProgram program(configFor(port, httpPort, caFile, settings.path(), clock));
-    QWebEngineView& pane = program.window().loginBrowserView();
     bool loggingIn = false;
-    QObject::connect(pane.page(), &QWebEnginePage::loadFinished, [&](bool ok) {
-        if (ok && isLoginPage(pane.url()) && !loggingIn) {
-            loggingIn = true;
-            const marketsim::Account account;
-            // After the page's own switch to the password form has run.
-            QTimer::singleShot(200, [&pane, account] {
-                pane.page()->runJavaScript(QString::fromStdString(
-                    "document.getElementById('TPL_username_1').value='" + account.loginName +
-                    "';document.getElementById('TPL_password_1').value='" + account.password +
-                    "';document.getElementById('J_SubmitStatic').click();"));
-            });
-        }
-    });
+    logInOnceTheFormShows(program.window().loginBrowserView(), [&] { loggingIn = true; });
 
     // A busy stretch runs from the moment the event loop wakes to the moment
     // it next waits; the marketplace's answer times within it are taken out.
@@ -184,64 +143,6 @@ int session(int port, int httpPort, const std::string& caFile) {
 
 // --- the driver ---------------------------------------------------------------
 
-struct Child {
-    pid_t pid = -1;
-    int output = -1;
-};
-
-Child spawnSelf(const char* self, std::vector<std::string> arguments) {
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0)
-        return {};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-    arguments.insert(arguments.begin(), {self, "--child"});
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    Child child;
-    if (posix_spawn(&child.pid, self, &actions, nullptr, argv.data(), environ) != 0)
-        child.pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeEnds[1]);
-    child.output = pipeEnds[0];
-    return child;
-}
-
-// The child's lines until it ends (or `until` is seen, or the time is up).
-std::vector<std::string> linesOf(Child& child, const std::string& until, int seconds) {
-    std::vector<std::string> lines;
-    std::string pending;
-    const auto deadline = Clock::now() + std::chrono::seconds(seconds);
-    while (Clock::now() < deadline) {
-        pollfd waiting{child.output, POLLIN, 0};
-        if (poll(&waiting, 1, 100) <= 0)
-            continue;
-        char buffer[4096];
-        const ssize_t got = read(child.output, buffer, sizeof buffer);
-        if (got <= 0)
-            break;
-        pending.append(buffer, static_cast<std::size_t>(got));
-        for (std::size_t end; (end = pending.find('\n')) != std::string::npos;) {
-            lines.push_back(pending.substr(0, end));
-            pending.erase(0, end + 1);
-            if (lines.back() == until)
-                return lines;
-        }
-    }
-    return lines;
-}
-
-void finish(Child& child) {
-    kill(child.pid, SIGTERM);
-    int status = 0;
-    waitpid(child.pid, &status, 0);
-    close(child.output);
-}
-
 double startupSeconds(const char* self, std::vector<std::string> arguments) {
     const auto started = Clock::now();
     Child child = spawnSelf(self, std::move(arguments));
@@ -254,13 +155,6 @@ double startupSeconds(const char* self, std::vector<std::string> arguments) {
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values.empty() ? -1 : values[values.size() / 2];
-}
-
-long valueOf(const std::vector<std::string>& lines, const std::string& name) {
-    for (const std::string& line : lines)
-        if (line.rfind(name + " ", 0) == 0)
-            return std::atol(line.c_str() + name.size() + 1);
-    return -1;
 }
 
 struct SessionFigures {

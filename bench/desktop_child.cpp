@@ -1,0 +1,50 @@
+#include "desktop_child.h"
+
+#include <QTimer>
+#include <QWebEnginePage>
+#include <memory>
+
+#include "marketplace.h"
+
+namespace tesmira::bench {
+
+bool isLoginPage(const QUrl& url) {
+    return url.path() == "/member/login.jhtml";
+}
+
+ui::DesktopConfig configFor(int port, int httpPort, const std::string& caFile,
+                            const std::filesystem::path& settings, const Clock& clock) {
+    ui::DesktopConfig config;
+    config.hosts = marketsim::hostsOnPorts(port, httpPort);
+    config.settingsDirectory = settings;
+    config.journalFile = settings / "journal.sqlite";
+    config.requestOptions.extraCaFile = caFile;
+    config.trustedAuthorityFile = caFile;
+    config.clock = &clock;
+    // The pauses between lookups let the window breathe; shortened, they
+    // still hand the thread back to the event loop each time.
+    config.pauseScale = 0.002;
+    return config;
+}
+
+void logInOnceTheFormShows(QWebEngineView& pane, std::function<void()> submitted) {
+    auto done = std::make_shared<bool>(false);
+    QObject::connect(
+        pane.page(), &QWebEnginePage::loadFinished,
+        [&pane, done, submitted = std::move(submitted)](bool ok) {
+            if (!ok || !isLoginPage(pane.url()) || *done)
+                return;
+            *done = true;
+            const marketsim::Account account;
+            // After the page's own switch to the password form has run.
+            QTimer::singleShot(200, [&pane, account, submitted] {
+                pane.page()->runJavaScript(QString::fromStdString(
+                    "document.getElementById('TPL_username_1').value='" + account.loginName +
+                    "';document.getElementById('TPL_password_1').value='" + account.password +
+                    "';document.getElementById('J_SubmitStatic').click();"));
+                submitted();
+            });
+        });
+}
+
+}  // namespace tesmira::bench

@@ -1,0 +1,26 @@
+#pragma once
+// What the desktop benchmarks' measured processes share: the program's
+// configuration against the driver's simulated marketplace, and the seller's
+// login through the pane.
+
+#include <QUrl>
+#include <QWebEngineView>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "text/local_time.h"
+#include "ui/desktop_config.h"
+
+namespace tesmira::bench {
+
+bool isLoginPage(const QUrl& url);
+
+ui::DesktopConfig configFor(int port, int httpPort, const std::string& caFile,
+                            const std::filesystem::path& settings, const Clock& clock);
+
+// Fills and submits the login form the first time the pane shows it, as the
+// seller does, and then calls `submitted`.
+void logInOnceTheFormShows(QWebEngineView& pane, std::function<void()> submitted);
+
+}  // namespace tesmira::bench

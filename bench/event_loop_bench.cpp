@@ -1,0 +1,185 @@
+// How late the window's event loop runs while the program waits for a
+// marketplace that answers every request in 200 ms: the longest interval
+// between two runs of a 16 ms probe timer (a) during a session start with
+// 1,000 orders and (b) during a tick that rates 30 due orders. Each is
+// measured with the exchanges held on the UI thread (the reference: the
+// window frozen for as long as a handler waits) and with them waiting on a
+// worker thread, in the same run, each in a process of its own. A second
+// reference is the same window left idle for a while after the start: what
+// the loop's own paints (the browser pane's, drawn by software on a machine
+// without a GPU) cost when the program does nothing at all.
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "child_process.h"
+#include "demo_scenario.h"
+#include "desktop_child.h"
+#include "marketplace.h"
+#include "support/fixed_clock.h"
+#include "support/temporary_directory.h"
+#include "ui/desktop_program.h"
+
+namespace {
+
+using namespace tesmira::bench;
+
+constexpr double latency = 0.2;  // seconds, every request
+constexpr int dueOrders = 30;
+constexpr int idleMs = 10000;
+const tesmira::LocalTime marketplaceNow = tesmira::localTimeOf(2026, 12, 11, 9, 0, 0);
+
+// Keeps the longest interval between two runs of a 16 ms timer while armed.
+class Probe {
+public:
+    Probe() {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            const qint64 now = clock_.elapsed();
+            if (armed_)
+                longest_ = std::max(longest_, now - last_);
+            last_ = now;
+            ++runs_;
+        });
+        clock_.start();
+        timer_.start(16);
+    }
+    void arm() { armed_ = true; }
+    // Disarms after the next run, so that a wait reaching past the end
+    // counts; the longest interval since it was armed.
+    qint64 disarm() {
+        QEventLoop loop;
+        const int runs = runs_;
+        QTimer check;
+        QObject::connect(&check, &QTimer::timeout, [&] {
+            if (runs_ > runs)
+                loop.quit();
+        });
+        check.start(1);
+        loop.exec();
+        armed_ = false;
+        return std::exchange(longest_, 0);
+    }
+
+private:
+    QTimer timer_;
+    QElapsedTimer clock_;
+    qint64 last_ = 0, longest_ = 0;
+    int runs_ = 0;
+    bool armed_ = false;
+};
+
+// --- the measured process: the whole program, logged in through its pane ---
+
+int measure(const std::string& what, int port, int httpPort, const std::string& caFile, bool held) {
+    tesmira::test::TemporaryDirectory settings;
+    tesmira::test::FixedClock clock(marketplaceNow);
+    tesmira::ui::DesktopConfig config = configFor(port, httpPort, caFile, settings.path(), clock);
+    config.exchangesOnUiThread = held;
+    tesmira::ui::DesktopProgram program(std::move(config));
+    Probe probe;
+    if (what == "start")
+        logInOnceTheFormShows(program.window().loginBrowserView(), [&] { probe.arm(); });
+    else
+        logInOnceTheFormShows(program.window().loginBrowserView(), [] {});
+
+    QTimer listed;
+    QObject::connect(&listed, &QTimer::timeout, [&] {
+        if (program.window().statusText().text() != QStringLiteral("数据读取完成！"))
+            return;
+        listed.stop();
+        if (what == "start")
+            say("longest " + std::to_string(probe.disarm()));
+        probe.arm();
+        QEventLoop idle;
+        QTimer::singleShot(idleMs, &idle, &QEventLoop::quit);
+        idle.exec();
+        say("idle " + std::to_string(probe.disarm()));
+        if (what == "tick") {
+            clock.advanceSeconds(3 * 86400);  // the orders' days left fall under the threshold
+            probe.arm();
+            program.window().autoRateTimer().tickNow();
+            say("longest " + std::to_string(probe.disarm()));
+        }
+        QCoreApplication::exit(0);
+    });
+    listed.start(50);
+    program.start();
+    return QApplication::exec();
+}
+
+// --- the driver ---------------------------------------------------------------
+
+marketsim::Scenario slowMarketplace(marketsim::Scenario scenario) {
+    scenario.now = [] { return marketplaceNow; };
+    for (int endpoint = 0; endpoint <= static_cast<int>(marketsim::Endpoint::other); ++endpoint)
+        scenario.faults.push_back(
+            {static_cast<marketsim::Endpoint>(endpoint), marketsim::FaultKind::stall});
+    scenario.stallSeconds = latency;
+    return scenario;
+}
+
+struct Measured {
+    long longestMs = -1, idleMs = -1;
+    std::size_t rated = 0;
+};
+
+Measured run(const char* self, const std::string& what, bool held) {
+    marketsim::Scenario scenario =
+        what == "start" ? marketsim::demoScenario(1000) : marketsim::Scenario();
+    if (what == "tick") {  // eight days old: due once three more days pass
+        scenario.orders = marketsim::Scenario::sampleOrders(dueOrders, 8, 0);
+        for (marketsim::SeedOrder& order : scenario.orders)
+            order.buyerRated = false;  // all in the list the tick rates
+    }
+    marketsim::Marketplace marketplace(slowMarketplace(std::move(scenario)));
+    if (!marketplace.start())
+        return {};
+    Child child = spawnSelf(
+        self, {what, std::to_string(marketplace.port()), std::to_string(marketplace.httpPort()),
+               marketplace.caFile(), held ? "held" : "off"});
+    const std::vector<std::string> lines = linesOf(child, "ended", 1800);
+    finish(child);
+    return {valueOf(lines, "longest"), valueOf(lines, "idle"), marketplace.site().ratingCount()};
+}
+
+void report(const char* self, const std::string& what, const std::string& label) {
+    const Measured held = run(self, what, true);
+    const Measured off = run(self, what, false);
+    const std::string rated = what == "tick" ? ", rated " + std::to_string(held.rated) + " and " +
+                                                   std::to_string(off.rated)
+                                             : "";
+    std::printf(
+        "figure: event loop during %s at %.0f ms: held on the UI thread %ld ms, off it %ld ms "
+        "(%.3fx; goal under 100 ms %s); the same window idle %ld ms%s\n",
+        label.c_str(), latency * 1e3, held.longestMs, off.longestMs,
+        held.longestMs > 0 ? static_cast<double>(off.longestMs) / held.longestMs : -1.0,
+        off.longestMs >= 0 && off.longestMs < 100 ? "met" : "NOT met", off.idleMs, rated.c_str());
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 7 && std::strcmp(argv[1], "--child") == 0) {
+        QApplication application(argc, argv);
+        const int code = measure(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), argv[5],
+                                 std::strcmp(argv[6], "held") == 0);
+        say("ended");
+        return code;
+    }
+    // One of the two alone when named.
+    const std::string only = argc > 1 ? argv[1] : "";
+    if (only.empty() || only == "start")
+        report(argv[0], "start", "a session start with 1000 orders");
+    if (only.empty() || only == "tick")
+        report(argv[0], "tick", "a tick of 30 due orders");
+    return 0;
+}
