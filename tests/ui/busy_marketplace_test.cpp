@@ -1,8 +1,9 @@
 // A marketplace that answers slowly: the window keeps painting and its event
 // loop keeps running while a tick rates several orders, a click and a tick of
 // the other timer that arrive during an exchange run after it, in the order
-// they came, an exchange past a second shows the busy cursor, and a close
-// request waits for the exchange under way.
+// they came, an exchange past a second shows the busy cursor, the settings
+// window's button waits its turn, and a close request waits for the exchange
+// under way.
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -12,6 +13,7 @@
 #include "demo_scenario.h"
 #include "desktop_session.h"
 #include "ui/handler_gate.h"
+#include "ui/settings_window.h"
 
 namespace test = tesmira::test;
 namespace ui = tesmira::ui;
@@ -143,6 +145,34 @@ private slots:
         QCOMPARE(ratedOrders(*session->marketplace).size(), before + 1);
         QVERIFY(busyMeanwhile);
         QCOMPARE(QApplication::overrideCursor(), nullptr);
+    }
+
+    // The settings window's button pressed while a tick rates: the window
+    // greys and takes no typing until the button's turn, which saves what was
+    // typed when it was pressed; closing the window waits behind it.
+    void theSettingsWindowsButtonWaitsAndSavesWhatWasTypedWhenPressed() {
+        session->marketplace->site().configure([](marketsim::Scenario& s) { s.stallSeconds = 1; });
+        session->clock.advanceSeconds(3 * 86400);  // more orders fall due
+        bool greyedMeanwhile = false, typedMeanwhile = true, closedMeanwhile = true;
+        test::whenModalOpens([&](QWidget* modal) {
+            auto* settings = qobject_cast<ui::SettingsWindow*>(modal);
+            QVERIFY(settings != nullptr);
+            settings->autoRateDaysBox().setText(QStringLiteral("7"));
+            QTimer::singleShot(300, this, [&, settings] {
+                QTest::mouseClick(&settings->saveSettingsButton(), Qt::LeftButton);
+                greyedMeanwhile = !settings->isEnabled();
+                QTest::keyClicks(&settings->autoRateDaysBox(), QStringLiteral("9"));
+                typedMeanwhile = settings->autoRateDaysBox().text() != QStringLiteral("7");
+                settings->reject();  // the seller closes it
+                closedMeanwhile = !settings->isVisible();
+            });
+            window().autoRateTimer().tickNow();  // its exchanges take a second each
+        });
+        QTest::mouseClick(&window().settingsButton(), Qt::LeftButton);  // back once it closed
+        QVERIFY(greyedMeanwhile);
+        QVERIFY(!typedMeanwhile);
+        QVERIFY(!closedMeanwhile);
+        QCOMPARE(session->desktop->program().state.autoRateDays, 7);
     }
 
     // Alt+F4 in the middle of a rating: the program ends once the rating is
