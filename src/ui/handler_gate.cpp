@@ -9,14 +9,15 @@ HandlerGate& handlerGate() {
     return gate;
 }
 
-void HandlerGate::run(QObject* context, std::function<void()> handler) {
+bool HandlerGate::run(QObject* context, std::function<void()> handler) {
     if (runsAtOnce()) {
         handler();
-        return;
+        return true;
     }
     waiting_.push_back({context, std::move(handler)});
     if (closed_ == 0)
         postDrain();
+    return false;
 }
 
 void HandlerGate::closeWhile(const std::function<void()>& wait) {

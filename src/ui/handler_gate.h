@@ -18,9 +18,10 @@ namespace tesmira::ui {
 class HandlerGate {
 public:
     // Runs the handler now, or after the exchange under way and the handlers
-    // that came before it. A waiting handler whose `context` is gone by its
-    // turn (a window closed meanwhile) is dropped with it.
-    void run(QObject* context, std::function<void()> handler);
+    // that came before it; true when it ran now. A waiting handler whose
+    // `context` is gone by its turn (a window closed meanwhile) is dropped
+    // with it.
+    bool run(QObject* context, std::function<void()> handler);
     // Holds the handlers back while `wait` runs.
     void closeWhile(const std::function<void()>& wait);
     bool closed() const { return closed_ > 0; }

@@ -361,13 +361,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     }
     // Ending the program releases the request object: never in the middle of
     // an exchange. The window stays until the close's turn comes.
-    if (!handlerGate().runsAtOnce()) {
-        event->ignore();
-        handlerGate().run(this, [this] { quitProgram(*program_); });
-        return;
-    }
-    event->accept();
-    quitProgram(*program_);
+    event->setAccepted(handlerGate().run(this, [this] { quitProgram(*program_); }));
 }
 
 void MainWindow::setTitle(std::string_view title) {

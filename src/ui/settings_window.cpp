@@ -50,15 +50,12 @@ SettingsWindow::SettingsWindow(Program& program, QWidget* owner)
     // no typing meanwhile, and shows it.
     const auto gated = [this](void (*handler)(Program&, SettingsForm&)) {
         return [this, handler] {
-            if (handlerGate().runsAtOnce()) {
-                handler(program_, *this);
-                return;
-            }
-            setEnabled(false);
-            handlerGate().run(this, [this, handler] {
+            const bool ranNow = handlerGate().run(this, [this, handler] {
                 setEnabled(true);
                 handler(program_, *this);
             });
+            if (!ranNow)
+                setEnabled(false);
         };
     };
     connect(&saveSettingsButton_, &QPushButton::clicked, this, gated(submitSettings));
