@@ -11,9 +11,9 @@
 namespace tesmira::bench {
 
 Harness::Harness(marketsim::Scenario scenario, HttpRequestOptions requestOptions)
-    : autoTimer(loop, [this] { autoRateTick(*program); }),
+    : autoTimer(loop, [this] { handlers.run([this] { return autoRateTick(*program); }); }),
       refreshTimer(loop, [] {}),  // the pane's reload is no work of the program's
-      resyncTimer(loop, [this] { resyncTick(*program); }),
+      resyncTimer(loop, [this] { handlers.run([this] { return resyncTick(*program); }); }),
       options(std::move(requestOptions)) {
     marketplace = std::make_unique<marketsim::Marketplace>(std::move(scenario));
     if (!marketplace->start())
@@ -28,18 +28,23 @@ Harness::Harness(marketsim::Scenario scenario, HttpRequestOptions requestOptions
         .cookies = cookies,
         .controls =
             Controls{pending, rated, status, autoTimer, refreshTimer, resyncTimer, *pane, popup,
-                     clipboard, tray, pause, window, pictures, loop.clock, journal}});
+                     clipboard, tray, handlers, window, pictures, loop.clock, journal}});
     popup.program = program.get();
     createHttpRequest(*program, options);
     const marketsim::Account account;
-    httpExchange(program->state.httpRequest.get(), "POST",
-                 "https://" + program->hosts.loginHost + "/member/login.jhtml",
-                 {{"Content-Type", "application/x-www-form-urlencoded"}},
-                 "TPL_username=" + account.loginName + "&TPL_password=" + account.password);
+    program->state.httpRequest->exchangeNow(
+        "POST", "https://" + program->hosts.loginHost + "/member/login.jhtml",
+        {{"Content-Type", "application/x-www-form-urlencoded"}},
+        "TPL_username=" + account.loginName + "&TPL_password=" + account.password);
     program->state.sellerNumId = account.numericId;
     program->state.accountName = account.accountName;
     program->state.goodRateText = "good";
     program->state.autoRateDays = 5;
+}
+
+void Harness::run(HandlerQueue::Handler handler) {
+    handlers.run(std::move(handler));
+    loop.runEvents();
 }
 
 double threadSeconds() {

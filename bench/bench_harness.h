@@ -14,10 +14,12 @@
 namespace tesmira::bench {
 
 // Waits nothing: a benchmark that measures the program's own work does not
-// move the clock.
-struct NoPause final : EventPause {
-    void pause(int) override {}
-    void handlePendingEvents() override {}
+// move the clock. A pause ends as soon as the loop runs.
+struct NoWait final : Scheduler {
+    explicit NoWait(test::EventLoop& events) : loop(events) {}
+    void post(std::function<void()> call) override { loop.post(std::move(call)); }
+    void callAfter(int, std::function<void()> call) override { loop.post(std::move(call)); }
+    test::EventLoop& loop;
 };
 
 struct Harness {
@@ -34,13 +36,23 @@ struct Harness {
     test::MemoryPopup popup;
     test::MemoryClipboard clipboard;
     test::MemoryTray tray;
-    NoPause pause;
+    NoWait noWait{loop};
     test::MemoryWindow window;
     test::FixedPictures pictures;
     test::MemoryJournal journal;
     std::unique_ptr<marketsim::Marketplace> marketplace;
     std::unique_ptr<Program> program;
+    HandlerQueue handlers{noWait};
+
+    // Runs a handler through the queue, and everything it sets off.
+    void run(HandlerQueue::Handler handler);
 };
+
+// A chain whose result the benchmark does not read.
+template <typename T>
+Task<void> discard(Task<T> chain) {
+    co_await chain;
+}
 
 // Seconds of CPU time the calling thread has used.
 double threadSeconds();

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -76,6 +77,18 @@ private:
     bool armed_ = false;
 };
 
+// Runs the event loop until `done` holds.
+void waitUntil(const std::function<bool()>& done) {
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, [&] {
+        if (done())
+            loop.quit();
+    });
+    check.start(1);
+    loop.exec();
+}
+
 // --- the measured process: the whole program, logged in through its pane ---
 
 int measure(const std::string& what, int port, int httpPort, const std::string& caFile, bool held) {
@@ -106,6 +119,8 @@ int measure(const std::string& what, int port, int httpPort, const std::string& 
             clock.advanceSeconds(3 * 86400);  // the orders' days left fall under the threshold
             probe.arm();
             program.window().autoRateTimer().tickNow();
+            tesmira::HandlerQueue& handlers = program.window().handlers();
+            waitUntil([&] { return handlers.idle() && handlers.chains() == 0; });
             say("longest " + std::to_string(probe.disarm()));
         }
         QCoreApplication::exit(0);

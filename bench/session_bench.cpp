@@ -36,7 +36,7 @@ void queryChain() {
 
     const double start = threadSeconds();
     const auto wallStart = std::chrono::steady_clock::now();
-    querySoldOrders(*harness.program, 1);
+    harness.run([&] { return querySoldOrders(*harness.program, 1); });
     const double cpu = threadSeconds() - start;
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
@@ -98,7 +98,7 @@ void automaticTick() {
     }
     const long connectionsBefore = harness.program->state.httpRequest->connectionsOpened();
     const double start = threadSeconds();
-    autoRateTick(*harness.program);
+    harness.run([&] { return autoRateTick(*harness.program); });
     const double cpu = threadSeconds() - start;
     const auto ratings = harness.marketplace->site().ratings().size();
     std::printf(

@@ -10,6 +10,17 @@
 
 namespace tesmira {
 
+// The columns of the two order lists. A row's identity is its order number.
+struct PendingColumn {
+    static constexpr int orderId = 0, buyerName = 1, dealTime = 2, daysLeft = 3;
+};
+struct RatedColumn {
+    static constexpr int orderId = 0, buyerName = 1, rateStatus = 2;
+};
+
+// Which of the two lists a command acts on.
+enum class ListRole { pending, rated };
+
 // A report list: rows of texts, the first column the row's identity.
 class OrderList {
 public:
@@ -62,12 +73,12 @@ public:
     virtual void runScript(std::string_view script) = 0;
 };
 
-// Opens the popup browser window on the state's popupAddress, modal; returns
-// when the seller has closed it.
+// Opens the popup browser window on the state's popupAddress, modal to the
+// main window; `closed` is called once the seller has closed it.
 class PopupOpener {
 public:
     virtual ~PopupOpener() = default;
-    virtual void openPopupWindow() = 0;
+    virtual void openPopupWindow(std::function<void()> closed) = 0;
 };
 
 class Clipboard {
@@ -87,15 +98,6 @@ public:
     virtual bool available() const = 0;
 };
 
-// Waits, handling the events that come meanwhile (timer ticks, clicks, the
-// pane's notifications).
-class EventPause {
-public:
-    virtual ~EventPause() = default;
-    virtual void pause(int milliseconds) = 0;
-    virtual void handlePendingEvents() = 0;
-};
-
 // The main window itself and its title band.
 class MainWindowView {
 public:
@@ -110,7 +112,9 @@ public:
     virtual void setLogoPicture(std::string_view imageBytes) = 0;
     virtual void setSettingsEnabled(bool enabled) = 0;
     virtual void setCaptionsVisible(bool visible) = 0;  // the two list captions
-    // Ends the process with exit code 0 once the shared state is released.
+    // Ends the process with exit code 0 once the event loop is back: a
+    // transfer under way has stopped when it returns, so that the request
+    // object and the handlers' frames can go.
     virtual void endProgram() = 0;
 };
 

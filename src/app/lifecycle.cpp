@@ -19,12 +19,25 @@ void onMainWindowCreated(Program& program, const HttpRequestOptions& options) {
 }
 
 void quitProgram(Program& program) {
+    if (program.controls.handlers.closed()) {
+        return;  // ending already
+    }
     clearMarketplaceCookies(program.cookies, program.hosts.cookieDomain);
     endProgram(program);
 }
 
 void endProgram(Program& program) {
+    HandlerQueue& handlers = program.controls.handlers;
+    if (handlers.closed()) {
+        return;
+    }
+    // The doors close: a transfer under way stops, nothing queued runs, no
+    // waiting chain resumes, and the state goes once nothing can touch it.
+    if (program.state.httpRequest)
+        program.state.httpRequest->abandon();
     program.controls.window.endProgram();
+    handlers.close();
+    releaseSharedState(program.state);
 }
 
 void releaseSharedState(SharedState& state) {

@@ -11,9 +11,11 @@ void onMainWindowCreated(Program& program, const HttpRequestOptions& options);
 // The request object follows redirects on the program's marketplace hosts only.
 void createHttpRequest(Program& program, HttpRequestOptions options);
 
-// The close button: ends the marketplace session, then the program.
+// The close button (and every other way the seller or the desktop ends the
+// program): ends the marketplace session, then the program. Once only.
 void quitProgram(Program& program);
-// Ends the program without touching the cookies (the marketplace's error page).
+// Ends the program without touching the cookies (the marketplace's error
+// page): no handler runs after it, and no request goes out.
 void endProgram(Program& program);
 // The exit routine: releases the shared state, in its order.
 void releaseSharedState(SharedState& state);

@@ -8,6 +8,7 @@
 
 #include "app/controls.h"
 #include "app/shared_state.h"
+#include "core/handler_queue.h"
 #include "journal/rating_journal.h"
 #include "session/cookie_store.h"
 #include "session/marketplace_hosts.h"
@@ -26,7 +27,7 @@ struct Controls {
     PopupOpener& popup;
     Clipboard& clipboard;
     TrayIcon& trayIcon;
-    EventPause& events;
+    HandlerQueue& handlers;  // every handler runs through it, one at a time
     MainWindowView& window;
     const PictureScaler& pictures;
     const Clock& clock;

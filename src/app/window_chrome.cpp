@@ -28,33 +28,31 @@ void restoreFromTray(Program& program) {
     }
 }
 
-bool showOrderMenu(Program& program, ListRole list) {
+std::optional<OrderMenuTarget> showOrderMenu(Program& program, ListRole list) {
     OrderList& control =
         list == ListRole::pending ? program.controls.pendingList : program.controls.ratedList;
-    if (control.selectedRows().empty()) {
-        return false;
+    const std::vector<int> rows = control.selectedRows();
+    if (rows.empty()) {
+        return std::nullopt;
     }
     program.state.activeListName =
         list == ListRole::pending ? gbk::pendingListName : gbk::ratedListName;
-    return true;
+    OrderMenuTarget target{list, {}};
+    for (const int row : rows)
+        target.orderIds.push_back(control.cellText(row, PendingColumn::orderId));
+    return target;
 }
 
 // The list tested for its selection is the one the menu was opened over; the
 // first design looked at pendingList whatever the list, so copying from
 // ratedList mostly did nothing.
-void copyOrderNumber(Program& program) {
-    Controls& c = program.controls;
-    OrderList* list = nullptr;
-    if (program.state.activeListName == gbk::pendingListName)
-        list = &c.pendingList;
-    if (program.state.activeListName == gbk::ratedListName)
-        list = &c.ratedList;
-    if (list == nullptr || list->selectedRows().size() != 1) {
+void copyOrderNumber(Program& program, const OrderMenuTarget& target) {
+    if (target.orderIds.size() != 1) {
         return;
     }
-    const std::string orderId = list->cellText(list->currentRow(), 0);
-    c.clipboard.setText(orderId);
-    c.statusBar.setText(1, orderId + std::string(gbk::copiedSuffix));
+    const std::string& orderId = target.orderIds.front();
+    program.controls.clipboard.setText(orderId);
+    program.controls.statusBar.setText(1, orderId + std::string(gbk::copiedSuffix));
 }
 
 }  // namespace tesmira

@@ -32,7 +32,7 @@ void sortPendingByTime(Program& program, int column) {
         column, [](std::string_view a, std::string_view b) { return compareTimes(a, b) < 0; });
 }
 
-bool lookUpDeadlines(Program& program) {
+Task<bool> lookUpDeadlines(Program& program) {
     Controls& c = program.controls;
     RequestChain chain(program, ChainKind::deadlines);
     c.refreshTimer.setInterval(0);
@@ -47,27 +47,33 @@ bool lookUpDeadlines(Program& program) {
         if (!c.pendingList.cellText(i, 2).empty() || orderId.empty()) {
             continue;
         }
-        const std::string page = responseText(marketplaceExchange(
+        const std::string page = responseText(co_await marketplaceExchange(
             program, "get",
             "https://" + program.hosts.buyerTradeHost +
                 "/trade/detail/trade_order_detail.htm?biz_order_id=" + encodeFormValue(orderId)));
         const auto dealTime = page.empty() ? std::nullopt : readDealTime(page);
         if (!dealTime) {
             chain.endedEarly();
-            c.events.handlePendingEvents();
+            co_await c.handlers.pause(0);  // the events that came meanwhile run first
             c.loginBrowser.navigate("https://" + program.hosts.tradeHost +
                                     "/trade/detail/trade_item_detail.htm");
-            return false;
+            co_return false;
         }
-        c.pendingList.setCellText(i, 2, *dealTime);
-        c.pendingList.setCellText(i, 3, daysLeftText(c.clock, readTimeText(*dealTime)));
-        c.events.pause(pauseAfterEachOrderMs);
+        // A handler that ran in the last pause may have moved the rows: the
+        // time goes to the order it was fetched for.
+        const int row =
+            c.pendingList.cellText(i, 0) == orderId ? i : c.pendingList.findRow(orderId);
+        if (row >= 0) {
+            c.pendingList.setCellText(row, 2, *dealTime);
+            c.pendingList.setCellText(row, 3, daysLeftText(c.clock, readTimeText(*dealTime)));
+        }
+        co_await c.handlers.pause(pauseAfterEachOrderMs);
     }
     sortPendingByTime(program, 2);
     c.statusBar.setText(1, gbk::dataReadText);
     c.refreshTimer.setInterval(120000);
     c.autoRateTimer.setInterval(autoRatePeriodMs);
-    return true;
+    co_return true;
 }
 
 }  // namespace tesmira

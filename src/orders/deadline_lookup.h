@@ -12,8 +12,8 @@ namespace tesmira {
 // detail page a second, writes it and the days left, sorts the list by deal
 // time and starts both timers. Stops at the first page that fails and sends
 // the pane to a trade page, whose load resumes the lookup (login watcher).
-// True when every row was done.
-bool lookUpDeadlines(Program& program);
+// True when every row was done. Other handlers run in its pauses.
+Task<bool> lookUpDeadlines(Program& program);
 
 // The deal time an order detail page shows: its data field, else its
 // confirm-time element; none when it shows neither.

@@ -7,7 +7,7 @@
 #include "orders/deal_time.h"
 #include "orders/rating_backoff.h"
 #include "rating/encode_form_value.h"
-#include "rating/submit_rating.h"
+#include "rating/rate_order.h"
 #include "session/session_lapse.h"
 #include "settings/settings_store.h"
 #include "text/decimal_text.h"
@@ -19,77 +19,73 @@ namespace {
 
 enum class RowAfterTry { rated, gone, stays, staysAndHold };
 
-// One due order's automatic rating, journalled; what becomes of its row.
-RowAfterTry rateDueOrder(Program& program, int row, double days) {
-    OrderList& list = program.controls.pendingList;
+// One due order's automatic rating; what becomes of its row.
+Task<RowAfterTry> rateDueOrder(Program& program, std::string orderId, double days) {
     RecoveryState& recovery = program.state.recovery;
     const std::int64_t now = program.controls.clock.now().secondsSinceEpoch;
-    const std::string orderId = list.cellText(row, 0);
-    const RatingAttempt attempt = attemptRating(program, orderId, program.state.goodRateText, "1");
-    journalRatingAttempt(program, RatingSource::automatic, orderId, list.cellText(row, 1), true,
-                         program.state.goodRateText, attempt);
+    const RatingAttempt attempt = co_await rateOrder(program, ListRole::pending, orderId,
+                                                     RatingKind::good, RatingSource::automatic);
     if (attempt.outcome == RatingOutcome::confirmed || takenEarlier(recovery, orderId, attempt)) {
         recovery.ratingRetries.erase(orderId);
-        return RowAfterTry::rated;
+        co_return RowAfterTry::rated;
     }
     if (sessionInterrupted(program))
-        return RowAfterTry::staysAndHold;  // the lapse is no fault of the order's
+        co_return RowAfterTry::staysAndHold;  // the lapse is no fault of the order's
     if (days < 0) {
         // The rating period is over: the order can no longer be rated.
         recovery.ratingRetries.erase(orderId);
-        return RowAfterTry::gone;
+        co_return RowAfterTry::gone;
     }
     // Not confirmed (a refused form, a lost answer): the row stays, as no
     // later query lists an order again once its row is gone.
     noteRatingFailed(recovery, orderId, now, attempt);
-    return attempt.outcome == RatingOutcome::noAnswer ? RowAfterTry::staysAndHold
-                                                      : RowAfterTry::stays;
+    co_return attempt.outcome == RatingOutcome::noAnswer ? RowAfterTry::staysAndHold
+                                                         : RowAfterTry::stays;
 }
 
 }  // namespace
 
-void autoRateTick(Program& program) {
+Task<void> autoRateTick(Program& program) {
     Controls& c = program.controls;
     OrderList& list = c.pendingList;
     RecoveryState& recovery = program.state.recovery;
     c.autoRateTimer.setInterval(0);
     const std::int64_t now = c.clock.now().secondsSinceEpoch;
-    const int rowCount = list.rowCount();
-    std::vector<int> removed;  // highest index first, so deletions keep the rest valid
     int attempts = 0, rated = 0;
     // A marketplace that does not answer would hold the thread a time-out per
     // order: the first request without an answer leaves the rest to the next tick.
     bool holdRequests = sessionInterrupted(program);
-    for (int i = 0; i < rowCount; ++i) {
-        const std::string dealTime = list.cellText(i, 2);
+    // A row that leaves the list takes its index with it: the next row moves up.
+    for (int i = 0; i < list.rowCount();) {
+        const std::string dealTime = list.cellText(i, PendingColumn::dealTime);
         if (dealTime.empty()) {
+            ++i;
             continue;
         }
+        const std::string orderId = list.cellText(i, PendingColumn::orderId);
         const std::string daysLeft = daysLeftText(c.clock, readTimeText(dealTime));
         const double days = leadingDecimal(daysLeft);
         if (days - program.state.autoRateDays >= -0.0000001 || holdRequests ||
-            !mayTryRating(recovery, list.cellText(i, 0), now)) {
-            list.setCellText(i, 3, daysLeft);
+            !mayTryRating(recovery, orderId, now)) {
+            list.setCellText(i++, PendingColumn::daysLeft, daysLeft);
             continue;
         }
         // Rated before, perhaps before a restart: the marketplace may still
         // list it while it catches up, but no second rating goes out.
-        if (confirmedInJournal(program, list.cellText(i, 0))) {
-            removed.insert(removed.begin(), i);
+        if (confirmedInJournal(program, orderId)) {
+            list.deleteRow(i);
             continue;
         }
         ++attempts;
-        const RowAfterTry after = rateDueOrder(program, i, days);
+        const RowAfterTry after = co_await rateDueOrder(program, orderId, days);
         rated += after == RowAfterTry::rated;
         if (after == RowAfterTry::rated || after == RowAfterTry::gone) {
-            removed.insert(removed.begin(), i);
+            if (list.cellText(i, PendingColumn::orderId) == orderId)
+                list.deleteRow(i);  // a confirmed rating took it already
             continue;
         }
         holdRequests = after == RowAfterTry::staysAndHold;
-        list.setCellText(i, 3, daysLeft);
-    }
-    for (const int row : removed) {
-        list.deleteRow(row);
+        list.setCellText(i++, PendingColumn::daysLeft, daysLeft);
     }
     std::erase_if(recovery.ratingRetries,
                   [&](const auto& retry) { return list.findRow(retry.first) < 0; });
@@ -109,50 +105,39 @@ void refreshTick(Program& program) {
     program.controls.refreshTimer.setInterval(300000);
 }
 
-void pendingDoubleClick(Program& program) {
-    Controls& c = program.controls;
-    const int row = c.pendingList.currentRow();
-    if (row < 0) {
-        return;
+Task<void> pendingDoubleClick(Program& program, std::string orderId) {
+    if (orderId.empty() || program.controls.pendingList.findRow(orderId) < 0) {
+        co_return;
     }
-    const std::string orderId = c.pendingList.cellText(row, 0);
     program.state.activeListName = gbk::pendingListName;
-    const RatingAttempt attempt = attemptRating(program, orderId, program.state.goodRateText, "1");
-    journalRatingAttempt(program, RatingSource::doubleClick, orderId,
-                         c.pendingList.cellText(row, 1), true, program.state.goodRateText, attempt);
+    const RatingAttempt attempt = co_await rateOrder(program, ListRole::pending, orderId,
+                                                     RatingKind::good, RatingSource::doubleClick);
     if (attempt.outcome == RatingOutcome::confirmed) {
-        c.pendingList.deleteRow(row);
-        c.statusBar.setText(1, gbk::ratingDoneText);
-        showRatedToday(program);
+        program.controls.statusBar.setText(1, gbk::ratingDoneText);
     }
     showJournalUnavailable(program);
 }
 
-void ratedDoubleClick(Program& program) {
+Task<void> ratedDoubleClick(Program& program, std::string orderId) {
     Controls& c = program.controls;
-    const int row = c.ratedList.currentRow();
-    if (row < 0) {
-        return;
+    if (orderId.empty() || c.ratedList.findRow(orderId) < 0) {
+        co_return;
     }
-    const std::string orderId = c.ratedList.cellText(row, 0);
     program.state.activeListName = gbk::ratedListName;
-    const std::string text = badRatingTextFor(program.settingsDirectory, program.state, orderId);
-    const RatingAttempt attempt = attemptRating(program, orderId, text, "-1");
-    journalRatingAttempt(program, RatingSource::doubleClick, orderId, c.ratedList.cellText(row, 1),
-                         false, text, attempt);
+    // The row stays until the seller has seen the rating detail.
+    const RatingAttempt attempt =
+        co_await rateOrder(program, ListRole::rated, orderId, RatingKind::bad,
+                           RatingSource::doubleClick, AfterConfirmed::keepRow);
     if (attempt.outcome != RatingOutcome::confirmed) {
         showJournalUnavailable(program);
-        return;
+        co_return;
     }
-    showRatedToday(program);
     program.state.popupAddress = "https://" + program.hosts.rateHost +
                                  "/RateDetailSeller.htm?parentTradeId=" + encodeFormValue(orderId);
-    c.popup.openPopupWindow();
-    // The popup's pauses may have moved the rows: delete the order's own row.
-    const int stillAt = c.ratedList.findRow(orderId);
-    if (stillAt >= 0) {
-        c.ratedList.deleteRow(stillAt);
-    }
+    co_await c.handlers.waitFor(
+        [&c](std::function<void()> closed) { c.popup.openPopupWindow(std::move(closed)); });
+    // Handlers that ran while the popup was open may have moved the rows.
+    c.ratedList.deleteRow(c.ratedList.findRow(orderId));
     c.statusBar.setText(1, gbk::badRatingsDoneText);
     showJournalUnavailable(program);
 }

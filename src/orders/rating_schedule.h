@@ -1,6 +1,8 @@
 #pragma once
 // The two timers and the double clicks on the order lists.
 
+#include <string>
+
 #include "app/program.h"
 
 namespace tesmira {
@@ -12,12 +14,14 @@ inline constexpr int autoRatePeriodMs = 60000;
 // date. A failed order waits before its next try; the tick ends its requests
 // at the first that gets no answer, and makes none while the session is
 // interrupted.
-void autoRateTick(Program& program);
+Task<void> autoRateTick(Program& program);
 // Reloads the pane's page, unless the seller is logging in or typing a code there.
 void refreshTick(Program& program);
-// Rates the selected pendingList order good.
-void pendingDoubleClick(Program& program);
-// Rates the selected ratedList order bad, then shows its rating detail.
-void ratedDoubleClick(Program& program);
+// Rates the pendingList order the seller double-clicked good; an empty
+// `orderId` (no row selected) does nothing.
+Task<void> pendingDoubleClick(Program& program, std::string orderId);
+// Rates the ratedList order the seller double-clicked bad, then shows its
+// rating detail.
+Task<void> ratedDoubleClick(Program& program, std::string orderId);
 
 }  // namespace tesmira

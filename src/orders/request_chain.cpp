@@ -15,7 +15,8 @@ RequestChain::RequestChain(Program& program, ChainKind kind)
 
 RequestChain::~RequestChain() {
     RecoveryState& recovery = program_.state.recovery;
-    if (outermost_) {
+    // A chain whose frames go because the program ends schedules nothing.
+    if (outermost_ && !program_.controls.handlers.closed()) {
         recovery.chainRunning = false;
         scheduleResync(program_, !recovery.chainEndedEarly, kind_ == ChainKind::soldOrders);
     }

@@ -12,37 +12,37 @@ namespace {
 
 // Every page, with a pause between pages: a seller with thousands of orders
 // keeps a window that answers. False when a page ended the query early.
-bool readEveryPage(Program& program) {
+Task<bool> readEveryPage(Program& program) {
     int pageNumber = 1;
     while (true) {
-        switch (querySoldOrdersPage(program, pageNumber)) {
+        switch (co_await querySoldOrdersPage(program, pageNumber)) {
             case QueryStep::nextPage:
-                program.controls.events.pause(pauseBetweenPagesMs);
+                co_await program.controls.handlers.pause(pauseBetweenPagesMs);
                 continue;
             case QueryStep::endedEarly:
-                return false;
+                co_return false;
             case QueryStep::lastPage:
             case QueryStep::overfullPage:
-                return true;
+                co_return true;
         }
     }
 }
 
 }  // namespace
 
-void resyncTick(Program& program) {
+Task<void> resyncTick(Program& program) {
     Controls& c = program.controls;
     RecoveryState& recovery = program.state.recovery;
     c.resyncTimer.setInterval(0);
     if (program.state.accountName.empty() || recovery.sessionInterrupted) {
-        return;  // the session's return sets the timer again
+        co_return;  // the session's return sets the timer again
     }
     if (recovery.chainRunning) {
         recovery.resyncDeferred = true;  // the running chain's end sets the timer again
-        return;
+        co_return;
     }
     RequestChain chain(program, ChainKind::soldOrders);
-    if (!readEveryPage(program) || !lookUpDeadlines(program)) {
+    if (!co_await readEveryPage(program) || !co_await lookUpDeadlines(program)) {
         chain.endedEarly();
         // The orders whose deal times are known go on being rated meanwhile.
         c.autoRateTimer.setInterval(autoRatePeriodMs);

@@ -15,7 +15,7 @@ inline constexpr int pauseBetweenPagesMs = 1000;
 // events handled between pages, then the deal times of the rows that have
 // none. Waits while another chain of requests runs or the session is
 // interrupted.
-void resyncTick(Program& program);
+Task<void> resyncTick(Program& program);
 
 // After a chain of requests: 1, 2, 4, 8, 16, then every 30 minutes while
 // chains end early; back in the usual rhythm once a chain that read the sold

@@ -48,11 +48,11 @@ std::optional<SoldOrdersPage> readSoldOrdersPage(std::string_view answer) {
     return page;
 }
 
-QueryStep querySoldOrdersPage(Program& program, int& pageNumber) {
+Task<QueryStep> querySoldOrdersPage(Program& program, int& pageNumber) {
     Controls& c = program.controls;
     c.autoRateTimer.setInterval(0);
     c.refreshTimer.setInterval(0);
-    const std::string answer = marketplaceExchange(
+    const std::string answer = co_await marketplaceExchange(
         program, "POST",
         "https://" + program.hosts.tradeHost +
             "/trade/itemlist/list_sold_items.htm?commentStatus=I_HAS_NOT_COMMENT",
@@ -61,13 +61,13 @@ QueryStep querySoldOrdersPage(Program& program, int& pageNumber) {
         c.loginBrowser.raise();
         c.loginBrowser.navigate("https://" + program.hosts.tradeHost +
                                 "/trade/itemlist/list_sold_items.htm");
-        return QueryStep::endedEarly;
+        co_return QueryStep::endedEarly;
     }
     c.loginBrowser.lower();
 
     const auto page = readSoldOrdersPage(answer);
     if (!page) {
-        return QueryStep::endedEarly;
+        co_return QueryStep::endedEarly;
     }
     for (const SoldOrderRow& row : page->rows) {
         if (row.status == gbk::otherSideRatedStatus) {
@@ -89,31 +89,31 @@ QueryStep querySoldOrdersPage(Program& program, int& pageNumber) {
     if (rowCount == soldOrdersPageSize && currentPage >= pageNumber &&
         currentPage < std::numeric_limits<int>::max()) {
         pageNumber = currentPage + 1;
-        return QueryStep::nextPage;
+        co_return QueryStep::nextPage;
     }
-    return rowCount <= soldOrdersPageSize ? QueryStep::lastPage : QueryStep::overfullPage;
+    co_return rowCount <= soldOrdersPageSize ? QueryStep::lastPage : QueryStep::overfullPage;
 }
 
-void querySoldOrders(Program& program, int pageNumber) {
+Task<void> querySoldOrders(Program& program, int pageNumber) {
     Controls& c = program.controls;
     RequestChain chain(program, ChainKind::soldOrders);
     // The chain of pages is a loop here rather than nested calls, so that a
     // seller with thousands of orders cannot exhaust the stack.
     while (true) {
-        switch (querySoldOrdersPage(program, pageNumber)) {
+        switch (co_await querySoldOrdersPage(program, pageNumber)) {
             case QueryStep::nextPage:
                 continue;
             case QueryStep::lastPage:
-                if (!lookUpDeadlines(program))
+                if (!co_await lookUpDeadlines(program))
                     chain.endedEarly();
-                return;
+                co_return;
             case QueryStep::overfullPage:
                 c.refreshTimer.setInterval(600000);
                 c.autoRateTimer.setInterval(autoRatePeriodMs);
-                return;
+                co_return;
             case QueryStep::endedEarly:
                 chain.endedEarly();
-                return;
+                co_return;
         }
     }
 }

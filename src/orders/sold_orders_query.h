@@ -16,7 +16,7 @@ std::string soldOrdersQueryBody(int pageNumber, std::string_view sellerNumId);
 
 // Reads the unrated sold orders from `pageNumber` on into the two lists, page
 // after page while a page brings exactly 15, then runs the deadline lookup.
-void querySoldOrders(Program& program, int pageNumber);
+Task<void> querySoldOrders(Program& program, int pageNumber);
 
 enum class QueryStep {
     nextPage,      // 15 rows: another page may follow
@@ -28,7 +28,7 @@ enum class QueryStep {
 // One page of the query: stops both timers, asks for the page and files its
 // new rows at the top of their list. On `nextPage`, `pageNumber` is the page
 // to ask for next.
-QueryStep querySoldOrdersPage(Program& program, int& pageNumber);
+Task<QueryStep> querySoldOrdersPage(Program& program, int& pageNumber);
 
 struct SoldOrderRow {
     std::string buyerName;

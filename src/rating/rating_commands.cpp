@@ -1,70 +1,57 @@
 #include "rating/rating_commands.h"
 
-#include <string>
-
 #include "journal/journal_record.h"
-#include "rating/submit_rating.h"
-#include "settings/settings_store.h"
+#include "rating/rate_order.h"
 #include "text/gbk_texts.h"
 
 namespace tesmira {
 namespace {
 
-// Rates the selected rows of `list`, the last selected first. A row whose
-// rating the marketplace did not confirm stays where it is; once a request
-// gets no answer at all, the rows still to come are left as they are too,
-// rather than waiting a time-out each. Returns how many were not rated.
-template <typename TextFor>
-int rateSelectedRows(Program& program, OrderList& list, bool good, const TextFor& textFor) {
-    const std::vector<int> selected = list.selectedRows();
+// Rates the orders, the last selected first. A row whose rating the
+// marketplace did not confirm stays where it is; once a request gets no
+// answer at all, the orders still to come are left as they are too, rather
+// than waiting a time-out each. Returns how many were not rated.
+Task<int> rateEach(Program& program, ListRole list, const std::vector<std::string>& orderIds) {
+    const RatingKind kind = list == ListRole::pending ? RatingKind::good : RatingKind::bad;
+    OrderList& rows = listOf(program, list);
     int failed = 0;
     bool answering = true;
-    for (auto row = selected.rbegin(); row != selected.rend(); ++row) {
-        const std::string orderId = list.cellText(*row, 0);
+    for (auto orderId = orderIds.rbegin(); orderId != orderIds.rend(); ++orderId) {
+        if (rows.findRow(*orderId) < 0) {
+            continue;  // rated meanwhile, by a tick or a double click
+        }
         if (!answering) {
             ++failed;
             continue;
         }
-        const std::string text = textFor(orderId);
-        const RatingAttempt attempt = attemptRating(program, orderId, text, good ? "1" : "-1");
-        journalRatingAttempt(program, RatingSource::orderMenu, orderId, list.cellText(*row, 1),
-                             good, text, attempt);
-        if (attempt.outcome == RatingOutcome::confirmed) {
-            list.deleteRow(*row);
-        } else {
+        const RatingAttempt attempt =
+            co_await rateOrder(program, list, *orderId, kind, RatingSource::orderMenu);
+        if (attempt.outcome != RatingOutcome::confirmed) {
             ++failed;
             answering = attempt.outcome != RatingOutcome::noAnswer;
         }
     }
-    return failed;
+    co_return failed;
 }
 
 }  // namespace
 
-void rateSelectedOrders(Program& program) {
+Task<void> rateSelectedOrders(Program& program, OrderMenuTarget target) {
     Controls& c = program.controls;
     SharedState& state = program.state;
+    const ListRole list = target.list;
     // A failed rating keeps its row and the status says how many failed; the
     // first design dropped such rows and reported them all as rated.
-    const auto reportFailures = [&](int failed, std::string_view allDone) {
-        c.statusBar.setText(1, failed == 0
-                                   ? std::string(allDone)
-                                   : std::to_string(failed) + std::string(gbk::ordersFailedSuffix));
-    };
-    if (state.activeListName == gbk::pendingListName) {
-        const int failed = rateSelectedRows(program, c.pendingList, true,
-                                            [&](const std::string&) { return state.goodRateText; });
-        reportFailures(failed, gbk::allOrdersRatedText);
-        showRatedToday(program);
-    } else if (state.activeListName == gbk::ratedListName) {
-        const int failed =
-            rateSelectedRows(program, c.ratedList, false, [&](const std::string& orderId) {
-                return badRatingTextFor(program.settingsDirectory, state, orderId);
-            });
-        reportFailures(failed, gbk::badRatingsDoneText);
-        showRatedToday(program);
+    const int failed = co_await rateEach(program, list, target.orderIds);
+    const std::string_view allDone =
+        list == ListRole::pending ? gbk::allOrdersRatedText : gbk::badRatingsDoneText;
+    c.statusBar.setText(1, failed == 0
+                               ? std::string(allDone)
+                               : std::to_string(failed) + std::string(gbk::ordersFailedSuffix));
+    if (list == ListRole::rated) {
         state.popupAddress = "https://" + program.hosts.rateHost + "/myRate.htm";
-        c.popup.openPopupWindow();
+        co_await c.handlers.waitFor(
+            [&c](std::function<void()> closed) { c.popup.openPopupWindow(std::move(closed)); });
     }
     showJournalUnavailable(program);
     state.activeListName.clear();

@@ -1,14 +1,18 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "app/program.h"
+#include "app/window_chrome.h"
 
 namespace tesmira {
 
-// The order menu's "rate selected orders": every selected row of the list
-// the menu was opened over, good from pendingList, bad (with the order's
-// preset, else the general bad text) from ratedList, last selected first.
-// Rows rated leave their list; rows that failed stay, and the status bar says
-// how many.
-void rateSelectedOrders(Program& program);
+// The order menu's "rate selected orders": the orders that were selected in
+// `list` when the menu opened over it, the last selected first, good from
+// pendingList, bad (with the order's preset, else the general bad text) from
+// ratedList. Rows rated leave their list; rows that failed stay, and the
+// status bar says how many.
+Task<void> rateSelectedOrders(Program& program, OrderMenuTarget target);
 
 }  // namespace tesmira

@@ -1,20 +1,21 @@
 #pragma once
 
-#include <string_view>
+#include <string>
 
 #include "app/program.h"
 #include "rating/rating_outcome.h"
 
 namespace tesmira {
 
+enum class RatingKind { good, bad };
+
+// The rating value the marketplace's form takes for `kind`.
+std::string_view rateValueOf(RatingKind kind);
+
 // Rates one order through the marketplace's own form: fetches it, posts the
 // body built from it, and says how the marketplace took it. Changes no window
 // state.
-RatingAttempt attemptRating(Program& program, std::string_view orderId,
-                            std::string_view rateContent, std::string_view rateValue);
-
-// True when the marketplace confirmed the rating.
-bool submitRating(Program& program, std::string_view orderId, std::string_view rateContent,
-                  std::string_view rateValue);
+Task<RatingAttempt> attemptRating(Program& program, std::string orderId, std::string rateContent,
+                                  RatingKind kind);
 
 }  // namespace tesmira

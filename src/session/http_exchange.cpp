@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <exception>
 #include <fstream>
 #include <iterator>
 
@@ -61,6 +62,26 @@ struct Hop {
     Resend resend = Resend::allowed;
 };
 
+// Ends a transfer once the program has abandoned its request object.
+int stopWhenAbandoned(void* abandoned, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<const std::atomic<bool>*>(abandoned)->load() ? 1 : 0;
+}
+
+// The network wait of one hop: where the request's options say, and the
+// exchange goes on once it is over.
+struct HopWait {
+    const std::function<void(std::function<void()>, std::coroutine_handle<>)>& elsewhere;
+    std::function<void()> wait;
+    bool await_ready() {
+        if (elsewhere)
+            return false;
+        wait();
+        return true;
+    }
+    void await_suspend(std::coroutine_handle<> exchange) { elsewhere(std::move(wait), exchange); }
+    void await_resume() const noexcept {}
+};
+
 long millisecondsUntil(Clock::time_point deadline) {
     return static_cast<long>(
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
@@ -70,7 +91,8 @@ long millisecondsUntil(Clock::time_point deadline) {
 // on is set here each time, and libcurl 7.88 leaks the cookie engine's file
 // list on a reset.
 CURLcode performHop(CURL* curl, const HttpRequestOptions& options, const std::string& extraCa,
-                    const Hop& hop, Clock::time_point deadline, BodySink& sink) {
+                    const Hop& hop, Clock::time_point deadline, BodySink& sink,
+                    std::atomic<bool>& abandoned) {
     const long remaining = millisecondsUntil(deadline);
     if (remaining <= 0)
         return CURLE_OPERATION_TIMEDOUT;
@@ -98,6 +120,9 @@ CURLcode performHop(CURL* curl, const HttpRequestOptions& options, const std::st
     ok = ok && curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headerList.list) == CURLE_OK;
     ok = ok && curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendBody) == CURLE_OK;
     ok = ok && curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink) == CURLE_OK;
+    ok = ok && curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L) == CURLE_OK;
+    ok = ok && curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, stopWhenAbandoned) == CURLE_OK;
+    ok = ok && curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &abandoned) == CURLE_OK;
     if (!options.userAgent.empty()) {
         ok = ok && curl_easy_setopt(curl, CURLOPT_USERAGENT, options.userAgent.c_str()) == CURLE_OK;
     }
@@ -154,18 +179,18 @@ HttpRequest::HttpRequest(CookieStore& cookies, HttpRequestOptions options)
 
 HttpRequest::~HttpRequest() = default;
 
-std::string HttpRequest::exchange(std::string_view verb, std::string_view address,
-                                  const std::vector<HttpHeader>& headers,
-                                  const std::optional<std::string>& body, Resend resend) {
+Task<std::string> HttpRequest::exchange(std::string verb, std::string address,
+                                        std::vector<HttpHeader> headers,
+                                        std::optional<std::string> body, Resend resend) {
     outcome_ = {};
     redirectAddress_.clear();
     CURL* curl = handle_->curl;
-    if (curl == nullptr) {
+    if (curl == nullptr || abandoned_) {
         ++unanswered_;
-        return {};
+        co_return std::string();
     }
     static const std::string noBody;
-    Hop hop{isPost(verb), std::string(address), headers, body ? &*body : &noBody, resend};
+    Hop hop{isPost(verb), std::move(address), std::move(headers), body ? &*body : &noBody, resend};
     const auto deadline = Clock::now() + std::chrono::milliseconds(options_.totalTimeoutMs);
 
     // Redirects are followed here rather than by libcurl: only to the
@@ -177,13 +202,13 @@ std::string HttpRequest::exchange(std::string_view verb, std::string_view addres
         BodySink sink{answer, options_.maximumBodyBytes};
         const auto sent = Clock::now();
         CURLcode result = CURLE_OK;
-        const auto wait = [&] {
-            result = performHop(curl, options_, handle_->extraCa, hop, deadline, sink);
-        };
-        if (options_.waitElsewhere)
-            options_.waitElsewhere(wait);
-        else
-            wait();
+        // Named, not a temporary: GCC 12 destroys a braced awaiter that
+        // holds a function twice when the loop breaks after it.
+        HopWait hopWait{options_.waitElsewhere, [&] {
+                            result = performHop(curl, options_, handle_->extraCa, hop, deadline,
+                                                sink, abandoned_);
+                        }};
+        co_await hopWait;
         networkWait_ += std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - sent);
         long connects = 0;
         if (curl_easy_getinfo(curl, CURLINFO_NUM_CONNECTS, &connects) == CURLE_OK)
@@ -223,9 +248,20 @@ std::string HttpRequest::exchange(std::string_view verb, std::string_view addres
     if (outcome_.end != ExchangeEnd::answered) {
         if (outcome_.end != ExchangeEnd::redirectRefused)
             ++unanswered_;
-        return {};
+        co_return std::string();
     }
-    return answer;
+    co_return answer;
+}
+
+std::string HttpRequest::exchangeNow(std::string_view verb, std::string_view address,
+                                     const std::vector<HttpHeader>& headers,
+                                     const std::optional<std::string>& body, Resend resend) {
+    Task<std::string> exchanging =
+        exchange(std::string(verb), std::string(address), headers, body, resend);
+    exchanging.start();
+    if (!exchanging.done())
+        std::terminate();  // its waits end only in an event loop: no caller for this
+    return exchanging.result();
 }
 
 // The cookie engine starts from the shared store and hands back to it
@@ -254,11 +290,13 @@ void HttpRequest::saveCookies(const std::vector<std::string>& sent) {
     cookies_.applyNetscapeChanges(sent, lines);
 }
 
-std::string httpExchange(HttpRequest* request, std::string_view verb, std::string_view address,
-                         const std::vector<HttpHeader>& headers,
-                         const std::optional<std::string>& body, Resend resend) {
-    return request != nullptr ? request->exchange(verb, address, headers, body, resend)
-                              : std::string();
+Task<std::string> httpExchange(HttpRequest* request, std::string verb, std::string address,
+                               std::vector<HttpHeader> headers, std::optional<std::string> body,
+                               Resend resend) {
+    if (request == nullptr)
+        co_return std::string();
+    co_return co_await request->exchange(std::move(verb), std::move(address), std::move(headers),
+                                         std::move(body), resend);
 }
 
 ExchangeOutcome lastExchangeOutcome(const HttpRequest* request) {

@@ -4,7 +4,9 @@
 // the whole body as bytes. The login session rides along in the shared cookie
 // store; the program never sets a "Cookie" header itself.
 
+#include <atomic>
 #include <chrono>
+#include <coroutine>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -13,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/task.h"
 #include "session/cookie_store.h"
 #include "session/redirect_policy.h"
 
@@ -30,11 +33,14 @@ struct HttpRequestOptions {
     // An answer larger than this once decoded (an endless body, a compressed
     // bomb) ends the exchange as a failure.
     std::size_t maximumBodyBytes = 16 * 1024 * 1024;
-    // Where the network wait of a request runs: given the wait, it returns
-    // once the wait is over. Unset, the caller's thread waits itself; the
-    // windows wait on a worker thread and keep painting meanwhile. The shared
-    // cookie store is read before and written after, on the caller's thread.
-    std::function<void(const std::function<void()>& wait)> waitElsewhere{};
+    // Where the network wait of a request runs. Unset, the caller's thread
+    // waits itself and the exchange completes at once. Set, it is given the
+    // wait and the suspended exchange: it runs the wait elsewhere (the windows
+    // use a worker thread and keep painting) and resumes the exchange from the
+    // caller's event loop once the wait is over. The shared cookie store is
+    // read before and written after, on the caller's thread.
+    std::function<void(std::function<void()> wait, std::coroutine_handle<> exchange)>
+        waitElsewhere{};
 };
 
 // Whether the request may reach the marketplace twice: libcurl sends a
@@ -70,10 +76,23 @@ public:
     HttpRequest& operator=(const HttpRequest&) = delete;
 
     // The answer's body with any content coding undone, after redirects;
-    // empty when the exchange failed in any way.
-    std::string exchange(std::string_view verb, std::string_view address,
-                         const std::vector<HttpHeader>& headers,
-                         const std::optional<std::string>& body, Resend resend = Resend::allowed);
+    // empty when the exchange failed in any way. The arguments are copied
+    // before the exchange first waits.
+    Task<std::string> exchange(std::string verb, std::string address,
+                               std::vector<HttpHeader> headers, std::optional<std::string> body,
+                               Resend resend = Resend::allowed);
+
+    // The same for a caller that is no coroutine, on a request whose waits
+    // end before `waitElsewhere` returns (or that has none): the browser
+    // pane's stand-in in tests, the benchmarks.
+    std::string exchangeNow(std::string_view verb, std::string_view address,
+                            const std::vector<HttpHeader>& headers = {},
+                            const std::optional<std::string>& body = std::nullopt,
+                            Resend resend = Resend::allowed);
+
+    // The program ends: a transfer under way stops at its next progress
+    // report (within a second), and none starts any more.
+    void abandon() { abandoned_ = true; }
 
     const ExchangeOutcome& lastOutcome() const { return outcome_; }
 
@@ -102,16 +121,17 @@ private:
     std::chrono::microseconds networkWait_{0};
     std::string redirectAddress_;
     ExchangeOutcome outcome_;
+    std::atomic<bool> abandoned_{false};
 
     std::vector<std::string> loadCookies();  // the lines handed to the cookie engine
     void saveCookies(const std::vector<std::string>& sent);
 };
 
 // Empty bytes when there is no request object, as when it could not be made.
-std::string httpExchange(HttpRequest* request, std::string_view verb, std::string_view address,
-                         const std::vector<HttpHeader>& headers = {},
-                         const std::optional<std::string>& body = std::nullopt,
-                         Resend resend = Resend::allowed);
+Task<std::string> httpExchange(HttpRequest* request, std::string verb, std::string address,
+                               std::vector<HttpHeader> headers = {},
+                               std::optional<std::string> body = std::nullopt,
+                               Resend resend = Resend::allowed);
 
 // How the last exchange of `request` ended; no answer when there is no object.
 ExchangeOutcome lastExchangeOutcome(const HttpRequest* request);

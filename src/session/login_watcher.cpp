@@ -1,5 +1,6 @@
 #include "session/login_watcher.h"
 
+#include "app/lifecycle.h"
 #include "orders/deadline_lookup.h"
 #include "orders/request_chain.h"
 #include "session/page_addresses.h"
@@ -18,11 +19,11 @@ void aboutToNavigate(Program& program, std::string_view address) {
         c.pendingList.setVisible(true);
         c.ratedList.setVisible(true);
     } else if (isErrorPage(program.hosts, address)) {
-        c.window.endProgram();
+        endProgram(program);
     }
 }
 
-void documentLoaded(Program& program, std::string_view address, std::string_view html) {
+Task<void> documentLoaded(Program& program, std::string address, std::string html) {
     Controls& c = program.controls;
     const MarketplaceHosts& hosts = program.hosts;
     if (isSecurityCheck(hosts, address)) {
@@ -31,7 +32,7 @@ void documentLoaded(Program& program, std::string_view address, std::string_view
         c.loginBrowser.raise();
         verificationAsked(program);
     } else if (isHomePage(hosts, address) && program.state.accountName.empty()) {
-        startSession(program, html);
+        co_await startSession(program, std::move(html));
     } else if (isLoginPage(hosts, address)) {
         c.loginBrowser.runScript(switchToPasswordLoginScript);
         c.statusBar.setText(1, gbk::pleaseLogInText);
@@ -48,7 +49,7 @@ void documentLoaded(Program& program, std::string_view address, std::string_view
         // A trade page that loads in a pause of a running query, lookup or
         // resync leaves the rows to it: one chain of requests at a time.
         if (!requestChainRunning(program)) {
-            lookUpDeadlines(program);
+            co_await lookUpDeadlines(program);
         }
     } else if (isHomePage(hosts, address)) {
         sessionResumed(program);

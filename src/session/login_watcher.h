@@ -13,7 +13,7 @@ namespace tesmira {
 void aboutToNavigate(Program& program, std::string_view address);
 
 // When a document of the pane has loaded; `html` is its document in GBK.
-void documentLoaded(Program& program, std::string_view address, std::string_view html);
+Task<void> documentLoaded(Program& program, std::string address, std::string html);
 
 // The script that switches the marketplace's login page to its
 // account-and-password form.

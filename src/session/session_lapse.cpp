@@ -23,16 +23,17 @@ bool interrupt(Program& program, std::string_view balloonText) {
 
 }  // namespace
 
-std::string marketplaceExchange(Program& program, std::string_view verb, std::string_view address,
-                                const std::vector<HttpHeader>& headers,
-                                const std::optional<std::string>& body, Resend resend) {
+Task<std::string> marketplaceExchange(Program& program, std::string verb, std::string address,
+                                      std::vector<HttpHeader> headers,
+                                      std::optional<std::string> body, Resend resend) {
     std::string answer =
-        httpExchange(program.state.httpRequest.get(), verb, address, headers, body, resend);
+        co_await httpExchange(program.state.httpRequest.get(), std::move(verb), std::move(address),
+                              std::move(headers), std::move(body), resend);
     const ExchangeOutcome outcome = lastExchangeOutcome(program.state.httpRequest.get());
     if (outcome.end == ExchangeEnd::answered && isLoginPage(program.hosts, outcome.finalAddress)) {
         sessionLapsed(program);
     }
-    return answer;
+    co_return answer;
 }
 
 bool lastExchangeUnanswered(const Program& program) {

@@ -16,10 +16,10 @@ namespace tesmira {
 
 // One exchange through the run's request object; an answer that ends on the
 // login page interrupts the session.
-std::string marketplaceExchange(Program& program, std::string_view verb, std::string_view address,
-                                const std::vector<HttpHeader>& headers = {},
-                                const std::optional<std::string>& body = std::nullopt,
-                                Resend resend = Resend::allowed);
+Task<std::string> marketplaceExchange(Program& program, std::string verb, std::string address,
+                                      std::vector<HttpHeader> headers = {},
+                                      std::optional<std::string> body = std::nullopt,
+                                      Resend resend = Resend::allowed);
 
 // True when the last exchange got no answer at all, or one past the limit: a
 // marketplace that does not answer, where the next request would wait as long.

@@ -58,10 +58,10 @@ std::optional<AccountProfile> readAccountProfile(std::string_view homePage) {
     return AccountProfile{match->group(1), match->group(2), match->group(3)};
 }
 
-void startSession(Program& program, std::string_view homePage) {
+Task<void> startSession(Program& program, std::string homePage) {
     const auto profile = readAccountProfile(homePage);
     if (!profile) {
-        return;
+        co_return;
     }
     SharedState& state = program.state;
     Controls& c = program.controls;
@@ -70,10 +70,10 @@ void startSession(Program& program, std::string_view homePage) {
     loadRateTexts(program.settingsDirectory, state);
     loadAutoRateDays(program.settingsDirectory, state);
 
-    state.avatarImage = marketplaceExchange(program, "get",
-                                            "https://" + program.hosts.avatarHost +
-                                                "/avatar/getAvatar.do?userId=" + state.sellerNumId +
-                                                "&width=80&height=80&type=sns");
+    state.avatarImage = co_await marketplaceExchange(
+        program, "get",
+        "https://" + program.hosts.avatarHost + "/avatar/getAvatar.do?userId=" + state.sellerNumId +
+            "&width=80&height=80&type=sns");
     const bool marketplaceAnswers = !lastExchangeUnanswered(program);
     const std::string icon = buildWindowIcon(c.pictures.iconPixels(state.avatarImage));
     c.window.setIcon(icon);
@@ -87,7 +87,7 @@ void startSession(Program& program, std::string_view homePage) {
     // A marketplace that did not answer would hold the window another
     // time-out for the first page: the query is left to the resync a minute on.
     if (marketplaceAnswers) {
-        querySoldOrders(program, 1);
+        co_await querySoldOrders(program, 1);
     } else {
         scheduleResync(program, false, true);
     }

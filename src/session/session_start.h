@@ -26,7 +26,7 @@ std::optional<AccountProfile> readAccountProfile(std::string_view homePage);
 // Turns the logged-in home page into a working session: the profile, the
 // account's settings, the avatar in the title, icon and tray, then the
 // sold-orders query from page 1. A page without the profile changes nothing.
-void startSession(Program& program, std::string_view homePage);
+Task<void> startSession(Program& program, std::string homePage);
 
 // The window icon: a 3262-byte single-image icon file whose colour pixels are
 // the avatar scaled to 32 x 32 (24-bit rows, bottom row first, blue-green-red).

@@ -8,8 +8,8 @@
 
 #include "app/lifecycle.h"
 #include "session/certificate_authority.h"
-#include "ui/exchange_off_thread.h"
 #include "ui/single_instance.h"
+#include "ui/termination_signal.h"
 
 namespace tesmira::ui {
 
@@ -42,15 +42,22 @@ DesktopProgram::DesktopProgram(DesktopConfig config)
 }
 
 DesktopProgram::~DesktopProgram() {
-    releaseSharedState(program_->state);
+    // Ended without the program's own end (a test, the application's exit):
+    // the same order, once.
+    endProgram(*program_);
     // The window and its panes go before the profile they browse with.
     window_.reset();
     bridge_.reset();
 }
 
 void DesktopProgram::start() {
-    if (!config_.exchangesOnUiThread)
-        config_.requestOptions.waitElsewhere = waitOffTheUiThread;
+    if (!config_.exchangesOnUiThread) {
+        config_.requestOptions.waitElsewhere = [waits = &window_->offThreadWaits()](
+                                                   std::function<void()> transfer,
+                                                   std::coroutine_handle<> exchange) {
+            waits->wait(std::move(transfer), exchange);
+        };
+    }
     // Hidden only where a tray can bring the window back.
     if (!config_.startHidden || !QSystemTrayIcon::isSystemTrayAvailable())
         window_->show();
@@ -90,6 +97,13 @@ int runDesktop(int& argc, char** argv, const std::function<DesktopConfig()>& con
         QObject::connect(instance.get(), &SingleInstance::showRequested, &program.window(),
                          &MainWindow::bringToFront);
     }
+    // The desktop's logout (the session manager quits the application) and a
+    // SIGTERM end the program as its close button does.
+    QObject::connect(&application, &QCoreApplication::aboutToQuit, &program.window(),
+                     [&program] { quitProgram(program.program()); });
+    TerminationSignal termination;
+    QObject::connect(&termination, &TerminationSignal::received, &program.window(),
+                     [&program] { quitProgram(program.program()); });
     program.start();
     return QApplication::exec();
 }

@@ -91,11 +91,24 @@ bool HistoryWindow::exportTo(const QString& file) {
 }
 
 void HistoryWindow::chooseExportFile() {
-    const QString file = QFileDialog::getSaveFileName(
-        this, QStringLiteral("导出 CSV"), QStringLiteral("评价记录.csv"),
-        QStringLiteral("CSV (*.csv)"), nullptr, QFileDialog::DontUseNativeDialog);
-    if (!file.isEmpty())
-        exportTo(file);
+    if (exportDialog_) {
+        exportDialog_->raise();
+        return;
+    }
+    // Modal to this window without a loop of its own: ratings and ticks go on
+    // while the seller picks the file.
+    auto* dialog =
+        new QFileDialog(this, QStringLiteral("导出 CSV"), QString(), QStringLiteral("CSV (*.csv)"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->selectFile(QStringLiteral("评价记录.csv"));
+    connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& file) {
+        if (!file.isEmpty())
+            exportTo(file);
+    });
+    exportDialog_ = dialog;
+    dialog->open();
 }
 
 }  // namespace tesmira::ui

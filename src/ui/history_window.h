@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
@@ -35,6 +36,8 @@ public:
     QPushButton& exportButton() { return exportButton_; }
     QTableView& table() { return table_; }
     QLabel& note() { return note_; }
+    // The export's file dialog while it is open.
+    QWidget* exportDialog() const { return exportDialog_; }
     HistoryModel& model() { return model_; }
 
 protected:
@@ -51,6 +54,7 @@ private:
     QTableView table_;
     QLabel note_;
     QTimer searchPause_;  // a search runs once the typing pauses
+    QPointer<QWidget> exportDialog_;
 
     HistoryFilter currentFilter() const;
     void chooseExportFile();

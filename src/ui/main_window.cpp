@@ -1,7 +1,6 @@
 #include "ui/main_window.h"
 
 #include <QCloseEvent>
-#include <QCursor>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPixmap>
@@ -17,7 +16,6 @@
 #include "session/login_watcher.h"
 #include "ui/flat_button.h"
 #include "ui/gbk_qt.h"
-#include "ui/handler_gate.h"
 #include "ui/popup_browser_window.h"
 #include "ui/settings_window.h"
 
@@ -56,25 +54,18 @@ MainWindow::MainWindow(MainWindowOptions options)
       ratedList_(ratedView_, {{QStringLiteral("订单编号"), 120, Qt::AlignLeft},
                               {QStringLiteral("买家名称"), 150, Qt::AlignLeft},
                               {QStringLiteral("评价状态"), 90, Qt::AlignLeft}}),
+      scheduler_(options_.pauseScale),
+      handlers_(scheduler_),
+      waits_(handlers_),
       status_(statusFixedPart_, statusPart_),
-      autoRateTimer_([this] {
-          if (program_)
-              autoRateTick(*program_);
-      }),
-      refreshTimer_([this] {
-          if (program_)
-              refreshTick(*program_);
-      }),
-      resyncTimer_([this] {
-          if (program_)
-              resyncTick(*program_);
-      }),
+      autoRateTimer_(handlers_, [this] { return autoRateTick(*program_); }),
+      refreshTimer_(handlers_, handlerOf([this] { refreshTick(*program_); })),
+      resyncTimer_(handlers_, [this] { return resyncTick(*program_); }),
       loginBrowser_(loginView_, {&titleShape_, &statusBar_}),
       tray_([this] {
           if (program_)
-              restoreFromTray(*program_);
-      }),
-      pause_(options_.pauseScale) {
+              handle(handlerOf([this] { restoreFromTray(*program_); }));
+      }) {
     loginView_.setPage(loginPage_);
     layOut();
 }
@@ -88,7 +79,7 @@ MainWindow::~MainWindow() {
 Controls MainWindow::controls(const Clock& clock, RatingJournal& journal) {
     return Controls{pendingList_, ratedList_,    status_,   autoRateTimer_, refreshTimer_,
                     resyncTimer_, loginBrowser_, *this,     clipboard_,     tray_,
-                    pause_,       *this,         pictures_, clock,          journal};
+                    handlers_,    *this,         pictures_, clock,          journal};
 }
 
 void MainWindow::layOut() {
@@ -186,18 +177,21 @@ void MainWindow::attach(Program& program) {
             if (url == start)
                 return true;
         }
-        // The navigation goes on at once; the handler, like every other,
-        // waits for an exchange under way.
-        handlerGate().run(this, [this, address = toGbk(url.toString(QUrl::FullyEncoded))] {
+        // The navigation goes on at once; the handler takes its turn.
+        handle(handlerOf([this, address = toGbk(url.toString(QUrl::FullyEncoded))] {
             aboutToNavigate(*program_, address);
-        });
+        }));
         return true;
     };
     loginBrowser_.watchDocuments([this](const std::string& address, const std::string& html) {
-        handlerGate().run(this,
-                          [this, address, html] { documentLoaded(*program_, address, html); });
+        handle([this, address, html] { return documentLoaded(*program_, address, html); });
     });
     loginView_.setUrl(start);
+}
+
+void MainWindow::handle(HandlerQueue::Handler handler) {
+    handlers_.run(std::move(handler),
+                  [alive = QPointer<MainWindow>(this)] { return !alive.isNull(); });
 }
 
 void MainWindow::connectEvents() {
@@ -210,31 +204,47 @@ void MainWindow::connectEvents() {
     // away from the button (a press taken back) gives the look back too.
     minimizeButton_.installEventFilter(this);
     closeButton_.installEventFilter(this);
-    const auto gated = [this](std::function<void()> handler) {
-        return [this, handler = std::move(handler)] { handlerGate().run(this, handler); };
-    };
     connect(&minimizeButton_, &QPushButton::clicked, this,
-            gated([&program] { minimizeToTray(program); }));
-    connect(&closeButton_, &QPushButton::clicked, this,
-            gated([&program] { quitProgram(program); }));
-    connect(&settingsButton_, &QPushButton::clicked, this, gated([this] { openSettings(); }));
+            [this, &program] { handle(handlerOf([&program] { minimizeToTray(program); })); });
+    // Ending the program does not wait for its turn: it closes the queue.
+    connect(&closeButton_, &QPushButton::clicked, this, [&program] { quitProgram(program); });
+    connect(&settingsButton_, &QPushButton::clicked, this,
+            [this] { handle(handlerOf([this] { openSettings(); })); });
 
-    connect(&pendingView_, &QTreeWidget::customContextMenuRequested, this,
-            [this] { runOnList(pendingView_, [this] { openOrderMenu(ListRole::pending); }); });
-    connect(&ratedView_, &QTreeWidget::customContextMenuRequested, this,
-            [this] { runOnList(ratedView_, [this] { openOrderMenu(ListRole::rated); }); });
-    connect(&pendingView_, &QTreeWidget::itemDoubleClicked, this, [this, &program] {
-        runOnList(pendingView_, [&program] { pendingDoubleClick(program); });
+    // A command acts on what the seller pointed at when they acted: the row
+    // double-clicked, the rows selected when the menu opened.
+    connect(&pendingView_, &QTreeWidget::customContextMenuRequested, this, [this](QPoint at) {
+        handle(handlerOf([this, at] { openOrderMenu(ListRole::pending, at); }));
     });
+    connect(&ratedView_, &QTreeWidget::customContextMenuRequested, this, [this](QPoint at) {
+        handle(handlerOf([this, at] { openOrderMenu(ListRole::rated, at); }));
+    });
+    connect(&pendingView_, &QTreeWidget::itemDoubleClicked, this,
+            [this, &program](QTreeWidgetItem* item) {
+                handle([&program, orderId = toGbk(item->text(PendingColumn::orderId))] {
+                    return pendingDoubleClick(program, orderId);
+                });
+            });
     connect(&ratedView_, &QTreeWidget::itemDoubleClicked, this,
-            [this, &program] { runOnList(ratedView_, [&program] { ratedDoubleClick(program); }); });
-    connect(copyOrderItem_, &QAction::triggered, this,
-            gated([&program] { copyOrderNumber(program); }));
-    connect(rateSelectedItem_, &QAction::triggered, this,
-            gated([&program] { rateSelectedOrders(program); }));
+            [this, &program](QTreeWidgetItem* item) {
+                handle([&program, orderId = toGbk(item->text(RatedColumn::orderId))] {
+                    return ratedDoubleClick(program, orderId);
+                });
+            });
+    connect(copyOrderItem_, &QAction::triggered, this, [this, &program] {
+        if (menuTarget_)
+            handle(
+                handlerOf([&program, target = *menuTarget_] { copyOrderNumber(program, target); }));
+    });
+    connect(rateSelectedItem_, &QAction::triggered, this, [this, &program] {
+        if (menuTarget_)
+            handle(
+                [&program, target = *menuTarget_] { return rateSelectedOrders(program, target); });
+    });
 
-    trayMenu_.addAction(QStringLiteral("显示主窗口"), this,
-                        [&program] { restoreFromTray(program); });
+    trayMenu_.addAction(QStringLiteral("显示主窗口"), this, [this, &program] {
+        handle(handlerOf([&program] { restoreFromTray(program); }));
+    });
     trayMenu_.addAction(QStringLiteral("评价记录"), this, [this] { openHistory(); });
     autostartItem_ = trayMenu_.addAction(QStringLiteral("开机自动启动"));
     autostartItem_->setCheckable(true);
@@ -246,44 +256,31 @@ void MainWindow::connectEvents() {
         }
     });
     trayMenu_.addSeparator();
-    trayMenu_.addAction(QStringLiteral("退出"), this, gated([&program] { quitProgram(program); }));
+    trayMenu_.addAction(QStringLiteral("退出"), this, [&program] { quitProgram(program); });
     auto* history = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_H), this);
     connect(history, &QShortcut::activated, this, [this] { openHistory(); });
 }
 
-void MainWindow::runOnList(QTreeWidget& view, std::function<void()> handler) {
-    if (handlerGate().runsAtOnce()) {
-        handler();
-        return;
-    }
-    // The handler runs after the exchange under way: it must act on the rows
-    // the seller clicked, whatever the selection is by then. Rows go by their
-    // order numbers, which outlive the rows themselves.
-    QStringList selected;
-    for (const QTreeWidgetItem* item : view.selectedItems())
-        selected << item->text(0);
-    const QString current = view.currentItem() != nullptr ? view.currentItem()->text(0) : QString();
-    handlerGate().run(this, [&view, selected, current, handler = std::move(handler)] {
-        view.clearSelection();
-        view.setCurrentItem(nullptr, 0, QItemSelectionModel::NoUpdate);
-        for (const QString& order : selected)
-            for (QTreeWidgetItem* item : view.findItems(order, Qt::MatchExactly, 0))
-                item->setSelected(true);
-        const auto again = view.findItems(current, Qt::MatchExactly, 0);
-        if (!current.isEmpty() && !again.isEmpty())
-            view.setCurrentItem(again.first(), 0, QItemSelectionModel::NoUpdate);
-        handler();
-    });
-}
-
-void MainWindow::openOrderMenu(ListRole list) {
-    if (showOrderMenu(*program_, list))
-        orderMenu_.exec(QCursor::pos() + QPoint(3, 3));
+void MainWindow::openOrderMenu(ListRole list, QPoint at) {
+    QTreeWidget& view = list == ListRole::pending ? pendingView_ : ratedView_;
+    menuTarget_ = showOrderMenu(*program_, list);
+    if (menuTarget_)
+        orderMenu_.popup(view.viewport()->mapToGlobal(at) + QPoint(3, 3));
 }
 
 void MainWindow::openSettings() {
-    SettingsWindow settings(*program_, this);
-    settings.exec();
+    if (settings_ && settings_->isVisible()) {
+        settings_->raise();
+        settings_->activateWindow();
+        return;
+    }
+    // Modal to this window without a loop of its own: the handler that was
+    // waiting when it opened goes on, and so do the timers.
+    auto* settings = new SettingsWindow(*program_, this);
+    settings->setAttribute(Qt::WA_DeleteOnClose);
+    settings->setWindowModality(Qt::WindowModal);
+    settings_ = settings;
+    settings->open();
 }
 
 void MainWindow::openHistory() {
@@ -304,9 +301,13 @@ void MainWindow::bringToFront() {
     activateWindow();
 }
 
-void MainWindow::openPopupWindow() {
-    PopupBrowserWindow popup(*program_, options_.profile, options_.certificatePolicy, this);
-    popup.exec();
+void MainWindow::openPopupWindow(std::function<void()> closed) {
+    auto* popup =
+        new PopupBrowserWindow(*program_, options_.profile, options_.certificatePolicy, this);
+    popup->setAttribute(Qt::WA_DeleteOnClose);
+    popup->setWindowModality(Qt::WindowModal);
+    connect(popup, &QDialog::finished, this, [closed = std::move(closed)] { closed(); });
+    popup->open();
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -355,13 +356,9 @@ void MainWindow::minimizeWindow() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (program_ == nullptr) {
-        event->accept();
-        return;
-    }
-    // Ending the program releases the request object: never in the middle of
-    // an exchange. The window stays until the close's turn comes.
-    event->setAccepted(handlerGate().run(this, [this] { quitProgram(*program_); }));
+    event->accept();
+    if (program_ != nullptr)
+        quitProgram(*program_);
 }
 
 void MainWindow::setTitle(std::string_view title) {
@@ -396,8 +393,8 @@ void MainWindow::setCaptionsVisible(bool visible) {
 }
 
 void MainWindow::endProgram() {
-    if (program_)
-        releaseSharedState(program_->state);
+    // The request object was abandoned: its transfer ends within a second.
+    waits_.finish();
     if (options_.endProcess)
         options_.endProcess();
 }

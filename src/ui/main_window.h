@@ -2,10 +2,13 @@
 // MainWindow: the borderless 925 x 640 window with its title band, the two
 // order lists under their captions, the login pane, the status bar, the
 // timers, the tray icon and the order menu. It implements the window's own
-// controls for the handlers and connects every event to its handler.
+// controls for the handlers and connects every event to its handler, each
+// through the one handler queue it owns (`handle`), so that no handler runs
+// inside another and a new control cannot go round it.
 
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QWebEngineView>
@@ -15,8 +18,10 @@
 
 #include "app/program.h"
 #include "app/window_chrome.h"
+#include "core/handler_queue.h"
 #include "ui/browser_page.h"
 #include "ui/browser_pane_control.h"
+#include "ui/exchange_off_thread.h"
 #include "ui/history_window.h"
 #include "ui/order_list_control.h"
 #include "ui/picture_scaler.h"
@@ -57,7 +62,14 @@ public:
     void setCaptionsVisible(bool visible) override;
     void endProgram() override;
     // PopupOpener
-    void openPopupWindow() override;
+    void openPopupWindow(std::function<void()> closed) override;
+
+    // The queue every handler of the program runs through.
+    HandlerQueue& handlers() { return handlers_; }
+    // Where the exchanges wait: the request object's `waitElsewhere`.
+    OffThreadWaits& offThreadWaits() { return waits_; }
+    // The settings window while it is open.
+    QWidget* settingsWindow() const { return settings_; }
 
     // The history of ratings, opened from the tray's menu or with Ctrl+H.
     void openHistory();
@@ -91,6 +103,11 @@ protected:
 private:
     MainWindowOptions options_;
     Program* program_ = nullptr;
+    // The queue and what it runs on go first, so that the controls below can
+    // reach them, and last.
+    SchedulerControl scheduler_;
+    HandlerQueue handlers_;
+    OffThreadWaits waits_;
 
     QWidget titleShape_;
     QLabel logoPicture_, titleLabel_;
@@ -115,18 +132,19 @@ private:
     BrowserPaneControl loginBrowser_;
     TrayIconControl tray_;
     ClipboardControl clipboard_;
-    EventPauseControl pause_;
     PictureScalerControl pictures_;
 
     bool startNavigationSeen_ = false;
     std::optional<QPoint> dragOffset_;  // where a drag by hand began, inside the window
+    // What the order menu's commands act on, taken when it opened.
+    std::optional<OrderMenuTarget> menuTarget_;
+    QPointer<QWidget> settings_;
 
     void layOut();
     void connectEvents();
-    void openOrderMenu(ListRole list);
-    // Runs a handler of a list, now or after the exchange under way, on the
-    // rows selected when the seller clicked.
-    void runOnList(QTreeWidget& view, std::function<void()> handler);
+    // Runs `handler` through the queue, unless this window is gone by its turn.
+    void handle(HandlerQueue::Handler handler);
+    void openOrderMenu(ListRole list, QPoint at);
     void openSettings();
 };
 

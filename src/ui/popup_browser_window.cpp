@@ -27,9 +27,15 @@ PopupBrowserWindow::PopupBrowserWindow(Program& program, QWebEngineProfile* prof
 
 PopupBrowserWindow::~PopupBrowserWindow() {
     qApp->removeEventFilter(this);
-    onPopupWindowDestroyed(program_);
     view_.setPage(nullptr);
     delete page_;
+}
+
+void PopupBrowserWindow::done(int result) {
+    // The window goes once it is closed: its address goes now, before the
+    // handler that opened it goes on.
+    onPopupWindowDestroyed(program_);
+    QDialog::done(result);
 }
 
 bool PopupBrowserWindow::eventFilter(QObject* watched, QEvent* event) {

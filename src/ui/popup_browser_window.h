@@ -22,6 +22,7 @@ public:
     ~PopupBrowserWindow() override;
 
     QWebEngineView& popupBrowserView() { return view_; }
+    void done(int result) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,9 +1,9 @@
 #include "ui/settings_window.h"
 
+#include <QPointer>
 #include <QTimer>
 
 #include "ui/gbk_qt.h"
-#include "ui/handler_gate.h"
 #include "ui/text_box_rules.h"
 #include "ui/window_size.h"
 
@@ -45,15 +45,17 @@ SettingsWindow::SettingsWindow(Program& program, QWidget* owner)
       daysNoteLabel_(this),
       saveSettingsButton_(this) {
     layOut();
-    // A button pressed during an exchange of a tick runs once the exchange is
-    // over, on the texts as they were when it was pressed: the window takes
-    // no typing meanwhile, and shows it.
+    // A button pressed while another handler holds the turn (a tick waiting
+    // for the marketplace) runs at its own turn, on the texts as they were
+    // when it was pressed: the window takes no typing meanwhile, and shows it.
     const auto gated = [this](void (*handler)(Program&, SettingsForm&)) {
         return [this, handler] {
-            const bool ranNow = handlerGate().run(this, [this, handler] {
-                setEnabled(true);
-                handler(program_, *this);
-            });
+            const bool ranNow = program_.controls.handlers.run(
+                handlerOf([this, handler] {
+                    setEnabled(true);
+                    handler(program_, *this);
+                }),
+                [alive = QPointer<SettingsWindow>(this)] { return !alive.isNull(); });
             if (!ranNow)
                 setEnabled(false);
         };
@@ -165,7 +167,9 @@ void SettingsWindow::close() {
 
 void SettingsWindow::done(int result) {
     // Closed while a pressed button waits: the button's turn comes first.
-    handlerGate().run(this, [this, result] { QDialog::done(result); });
+    program_.controls.handlers.run(
+        handlerOf([this, result] { QDialog::done(result); }),
+        [alive = QPointer<SettingsWindow>(this)] { return !alive.isNull(); });
 }
 
 }  // namespace tesmira::ui

@@ -1,13 +1,10 @@
 #include "ui/small_controls.h"
 
 #include <QClipboard>
-#include <QCoreApplication>
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <cmath>
 
 #include "ui/gbk_qt.h"
-#include "ui/handler_gate.h"
 
 namespace tesmira::ui {
 
@@ -16,19 +13,23 @@ void StatusBarControl::setText(int part, std::string_view text) {
         parts_[part]->setText(fromGbk(text));
 }
 
-TimerControl::TimerControl(std::function<void()> onTick) : onTick_(std::move(onTick)) {
+TimerControl::TimerControl(HandlerQueue& handlers, HandlerQueue::Handler onTick)
+    : handlers_(handlers), onTick_(std::move(onTick)) {
     QObject::connect(&timer_, &QTimer::timeout, [this] { tickNow(); });
 }
 
 void TimerControl::tickNow() {
-    if (tickWaiting_)
-        return;
-    tickWaiting_ = true;
-    handlerGate().run(&timer_, [this, setting = settings_] {
-        tickWaiting_ = false;
-        if (setting == settings_)
-            onTick_();
+    if (waitingTick_ == settings_)
+        return;  // one tick of this setting waits already
+    const unsigned setting = settings_;
+    waitingTick_ = setting;
+    const bool ranNow = handlers_.run(onTick_, [this, setting] {
+        if (waitingTick_ == setting)
+            waitingTick_.reset();
+        return setting == settings_;
     });
+    if (ranNow && waitingTick_ == setting)
+        waitingTick_.reset();
 }
 
 void TimerControl::setInterval(int milliseconds) {
@@ -49,15 +50,13 @@ void ClipboardControl::setText(std::string_view text) {
     QGuiApplication::clipboard()->setText(fromGbk(text));
 }
 
-void EventPauseControl::pause(int milliseconds) {
-    QEventLoop loop;
-    QTimer::singleShot(static_cast<int>(std::lround(milliseconds * scale_)), &loop,
-                       &QEventLoop::quit);
-    loop.exec();
+void SchedulerControl::post(std::function<void()> call) {
+    QMetaObject::invokeMethod(&context_, std::move(call), Qt::QueuedConnection);
 }
 
-void EventPauseControl::handlePendingEvents() {
-    QCoreApplication::processEvents();
+void SchedulerControl::callAfter(int milliseconds, std::function<void()> call) {
+    QTimer::singleShot(static_cast<int>(std::lround(milliseconds * scale_)), &context_,
+                       std::move(call));
 }
 
 }  // namespace tesmira::ui

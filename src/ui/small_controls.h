@@ -6,8 +6,10 @@
 #include <QLabel>
 #include <QTimer>
 #include <functional>
+#include <optional>
 
 #include "app/controls.h"
+#include "core/handler_queue.h"
 
 namespace tesmira::ui {
 
@@ -20,22 +22,25 @@ private:
     QLabel* parts_[2];
 };
 
-// A tick is a handler like any other: it waits for an exchange under way.
-// Like a window's timer, it has at most one tick waiting, and a timer stopped
-// or set anew meanwhile drops it.
+// A tick is a handler like any other: it takes its turn in the queue. Like
+// a window's timer, it has at most one tick waiting; a timer stopped or set
+// anew meanwhile drops that tick, and the first tick of its new setting waits
+// in its place.
 class TimerControl final : public Timer {
 public:
-    explicit TimerControl(std::function<void()> onTick);
+    TimerControl(HandlerQueue& handlers, HandlerQueue::Handler onTick);
     void setInterval(int milliseconds) override;
     int interval() const override;
     // One tick, as the timer gives it when it falls due.
     void tickNow();
 
 private:
+    HandlerQueue& handlers_;
+    HandlerQueue::Handler onTick_;
     QTimer timer_;
-    std::function<void()> onTick_;
-    bool tickWaiting_ = false;
     unsigned settings_ = 0;  // how often the timer was stopped or set anew
+    // The setting of the tick that waits for its turn, if one does.
+    std::optional<unsigned> waitingTick_;
 };
 
 class ClipboardControl final : public Clipboard {
@@ -43,17 +48,19 @@ public:
     void setText(std::string_view text) override;
 };
 
-// Waits while the window goes on handling its events. `scale` shortens every
-// pause (1 for real seconds); tests and benchmarks against the simulated
-// marketplace need not wait a second per order.
-class EventPauseControl final : public EventPause {
+// The window's event loop as the handler queue sees it. `scale` shortens
+// every pause (1 for real seconds); tests and benchmarks against the
+// simulated marketplace need not wait a second per order. What is pending
+// goes with the control.
+class SchedulerControl final : public Scheduler {
 public:
-    explicit EventPauseControl(double scale = 1) : scale_(scale) {}
-    void pause(int milliseconds) override;
-    void handlePendingEvents() override;
+    explicit SchedulerControl(double scale = 1) : scale_(scale) {}
+    void post(std::function<void()> call) override;
+    void callAfter(int milliseconds, std::function<void()> call) override;
 
 private:
     double scale_;
+    QObject context_;
 };
 
 }  // namespace tesmira::ui

@@ -110,7 +110,7 @@ TEST_F(ProgramRun, ThreePagesOfOrdersFillTheListsAndTheDeadlines) {
 
     const auto details = requestsTo(*marketplace, "/trade/detail/trade_order_detail.htm");
     EXPECT_EQ(details.size(), pendingIds.size()) << "one detail page per pending order";
-    EXPECT_EQ(pause.pauses, std::vector<int>(pendingIds.size(), 1000));
+    EXPECT_EQ(loop.pauses, std::vector<int>(pendingIds.size(), 1000));
     EXPECT_GE(loop.nowMs() - before, 1000 * static_cast<std::int64_t>(pendingIds.size()));
     for (int row = 0; row < pendingList.rowCount(); ++row) {
         EXPECT_FALSE(pendingList.cellText(row, 2).empty());
@@ -216,8 +216,7 @@ protected:
 TEST_F(RatingByHand, TheOrderMenuOverPendingListRatesTheLastSelectedFirst) {
     const std::vector<std::string> before = pendingList.column(0);
     pendingList.select({2, 5, 7});
-    ASSERT_TRUE(showOrderMenu(*program, ListRole::pending));
-    rateSelectedOrders(*program);
+    ASSERT_TRUE(rateSelected(ListRole::pending));
 
     std::vector<std::string> rated;
     for (const auto& rating : marketplace->site().ratings())
@@ -236,8 +235,7 @@ TEST_F(RatingByHand, TheOrderMenuOverRatedListUsesThePresetsThenShowsTheRatings)
     ASSERT_GE(ids.size(), 3u);
     ASSERT_TRUE(saveBadRatePreset(settings.path(), program->state, ids[0], gbk("恶意差评")));
     ratedList.select({0, 1});
-    ASSERT_TRUE(showOrderMenu(*program, ListRole::rated));
-    rateSelectedOrders(*program);
+    ASSERT_TRUE(rateSelected(ListRole::rated));
 
     const auto ratings = marketplace->site().ratings();
     ASSERT_EQ(ratings.size(), 2u);
@@ -255,7 +253,7 @@ TEST_F(RatingByHand, TheOrderMenuOverRatedListUsesThePresetsThenShowsTheRatings)
 TEST_F(RatingByHand, DoubleClicksRateOneOrder) {
     const std::string pendingOrder = pendingList.cellText(3, 0);
     pendingList.select({3});
-    pendingDoubleClick(*program);
+    doubleClick(ListRole::pending);
     EXPECT_EQ(pendingList.findRow(pendingOrder), -1);
     EXPECT_EQ(statusBar.parts[1], gbk("评价完成。"));
     EXPECT_EQ(program->state.activeListName, gbk("超级列表1"));
@@ -265,7 +263,7 @@ TEST_F(RatingByHand, DoubleClicksRateOneOrder) {
     popup.onOpen = [&] {
         EXPECT_GE(ratedList.findRow(ratedOrder), 0) << "removed only after the popup";
     };
-    ratedDoubleClick(*program);
+    doubleClick(ListRole::rated);
     EXPECT_EQ(ratedList.findRow(ratedOrder), -1);
     EXPECT_EQ(popup.shown.back(), "https://" + program->hosts.rateHost +
                                       "/RateDetailSeller.htm?parentTradeId=" + ratedOrder);
@@ -277,7 +275,7 @@ TEST_F(RatingByHand, DoubleClicksRateOneOrder) {
         s.faults = {{marketsim::Endpoint::ratePost, marketsim::FaultKind::refuse}};
     });
     pendingList.select({0});
-    pendingDoubleClick(*program);
+    doubleClick(ListRole::pending);
     EXPECT_EQ(pendingList.findRow(refused), 0);
 }
 
@@ -348,11 +346,12 @@ TEST_F(Fallbacks, ALapsedSessionFailsARatingAndBringsTheLoginFormBackForTheLooku
     startWith({}, 10);
     logInThroughThePane();
     marketplace->site().expireSessions();
-    EXPECT_FALSE(submitRating(*program, pendingList.cellText(0, 0), "x", "1"));
+    EXPECT_NE(
+        finish(attemptRating(*program, pendingList.cellText(0, 0), "x", RatingKind::good)).outcome,
+        RatingOutcome::confirmed);
 
     pendingList.setCellText(0, 2, "");  // an order still to be looked up
-    lookUpDeadlines(*program);
-    loop.runEvents();
+    finish(lookUpDeadlines(*program));
     EXPECT_NE(pane->address().find("/member/login.jhtml"), std::string::npos);
     EXPECT_TRUE(pane->visible) << "the seller must see the login form";
     EXPECT_TRUE(pane->onTop);

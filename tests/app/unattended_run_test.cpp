@@ -273,8 +273,7 @@ TEST_F(Unattended, TheOrderMenuKeepsTheRowsWhoseRatingFailed) {
     logInThroughThePane();
     pendingList.select({0, 1, 2});
     const std::string secondTried = pendingList.cellText(1, 0);
-    ASSERT_TRUE(showOrderMenu(*program, ListRole::pending));
-    rateSelectedOrders(*program);
+    ASSERT_TRUE(rateSelected(ListRole::pending));
     EXPECT_EQ(pendingList.column(0), std::vector<std::string>{secondTried});
     EXPECT_EQ(statusBar.parts[1], gbk("1 个订单评价失败，已留在列表中。"));
     EXPECT_EQ(ratedOrders().size(), 2u);
@@ -287,8 +286,7 @@ TEST_F(Unattended, TheOrderMenuLeavesTheRestOnceTheMarketplaceStopsAnswering) {
               {{Endpoint::rateForm, FaultKind::reset}});
     logInThroughThePane();
     pendingList.select({0, 1, 2});
-    ASSERT_TRUE(showOrderMenu(*program, ListRole::pending));
-    rateSelectedOrders(*program);
+    ASSERT_TRUE(rateSelected(ListRole::pending));
     EXPECT_EQ(requestsOf(Endpoint::rateForm), 1);
     EXPECT_EQ(pendingList.rowCount(), 3);
     EXPECT_EQ(statusBar.parts[1], gbk("3 个订单评价失败，已留在列表中。"));

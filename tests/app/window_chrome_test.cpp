@@ -59,15 +59,22 @@ TEST_F(WindowChrome, WithoutATrayTheWindowGoesToTheTaskbar) {
     EXPECT_EQ(tray.balloons.size(), 1u);
 }
 
-TEST_F(WindowChrome, TheOrderMenuOpensOnlyOverSelectedRows) {
+TEST_F(WindowChrome, TheOrderMenuOpensOnlyOverSelectedRowsAndKeepsThem) {
     EXPECT_FALSE(showOrderMenu(*program, ListRole::rated));
     EXPECT_TRUE(program->state.activeListName.empty());
     ratedList.select({1});
-    EXPECT_TRUE(showOrderMenu(*program, ListRole::rated));
+    const auto overRated = showOrderMenu(*program, ListRole::rated);
+    ASSERT_TRUE(overRated);
     EXPECT_EQ(program->state.activeListName, gbk("超级列表2"));
-    pendingList.select({0});
-    EXPECT_TRUE(showOrderMenu(*program, ListRole::pending));
+    pendingList.select({0, 2});
+    const auto overPending = showOrderMenu(*program, ListRole::pending);
+    ASSERT_TRUE(overPending);
     EXPECT_EQ(program->state.activeListName, gbk("超级列表1"));
+    // What each menu acts on is what was selected when it opened.
+    pendingList.select({1});
+    EXPECT_EQ(overRated->list, ListRole::rated);
+    EXPECT_EQ(overRated->orderIds, std::vector<std::string>{"2002"});
+    EXPECT_EQ(overPending->orderIds, (std::vector<std::string>{"1001", "1003"}));
 }
 
 TEST_F(WindowChrome, CopyingTakesTheCurrentRowOfTheListTheMenuWasOpenedOver) {
@@ -88,8 +95,9 @@ TEST_F(WindowChrome, CopyingTakesTheCurrentRowOfTheListTheMenuWasOpenedOver) {
         statusBar.parts.clear();
         pendingList.select(c.pendingSelection);
         ratedList.select(c.ratedSelection);
-        showOrderMenu(*program, c.menuOver);
-        copyOrderNumber(*program);
+        const auto target = showOrderMenu(*program, c.menuOver);
+        ASSERT_TRUE(target) << c.name;
+        copyOrderNumber(*program, *target);
         EXPECT_EQ(clipboard.text, c.copied) << c.name;
         EXPECT_EQ(statusBar.parts[1], c.copied.empty() ? "" : c.copied + gbk(" 复制成功"))
             << c.name;

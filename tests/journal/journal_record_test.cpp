@@ -106,16 +106,15 @@ TEST_P(EachSourceAndOutcome, IsRecordedWithItsFields) {
             break;
         case 1:
             pendingList.select({pendingList.findRow(source.orderId)});
-            pendingDoubleClick(*program);
+            doubleClick(ListRole::pending);
             break;
         case 2:
             ratedList.select({0});
-            ratedDoubleClick(*program);
+            doubleClick(ListRole::rated);
             break;
         default:
             ratedList.select({0});
-            showOrderMenu(*program, ListRole::rated);
-            rateSelectedOrders(*program);
+            rateSelected(ListRole::rated);
     }
     const std::vector<JournalEntry> entries = recorded();
     ASSERT_EQ(entries.size(), 1u);
@@ -153,7 +152,7 @@ TEST_F(JournalRecord, AJournalThatCannotBeWrittenStopsNoRatingAndIsReportedOnce)
     ASSERT_FALSE(sqlite->available());
     startWith({});
     pendingList.select({pendingList.findRow("3100000000000002")});
-    pendingDoubleClick(*program);
+    doubleClick(ListRole::pending);
     EXPECT_EQ(statusBar.parts[1], gbk("评价记录不可用，评价照常进行。"));
     advanceToTheFirstTick();
     EXPECT_EQ(marketplace->site().ratings().size(), 2u) << "both ratings went out";
@@ -195,7 +194,7 @@ TEST_F(JournalRecord, AnOrderConfirmedBeforeARestartIsNotPostedAgainAutomaticall
 
     pendingList.insertRow(0, "3100000000000001");  // listed again; the seller rates it by hand
     pendingList.select({0});
-    pendingDoubleClick(*program);
+    doubleClick(ListRole::pending);
     ASSERT_EQ(marketplace->site().ratings().size(), 1u);
     EXPECT_EQ(marketplace->site().ratings()[0].orderId, "3100000000000001");
 }

@@ -20,10 +20,10 @@ TEST_F(DeadlineLookup, RowsThatHaveTheirTimesCostNoRequestAndAreSorted) {
         const int row = pendingList.insertRow(pendingList.rowCount(), id);
         pendingList.setCellText(row, 2, time);
     }
-    lookUpDeadlines(*program);
+    finish(lookUpDeadlines(*program));
     EXPECT_EQ(pendingList.column(0), (std::vector<std::string>{"3", "2", "1"}))
         << "the earliest first";
-    EXPECT_TRUE(pause.pauses.empty());
+    EXPECT_TRUE(loop.pauses.empty());
     EXPECT_EQ(statusBar.parts[1], gbk("数据读取完成！"));
     EXPECT_EQ(refreshTimer->intervalsSet, (std::vector<int>{0, 120000}));
     EXPECT_EQ(autoRateTimer->intervalsSet, (std::vector<int>{0, 60000}));
@@ -34,7 +34,7 @@ TEST_F(DeadlineLookup, AFailedRequestStopsAtItsRowAndSendsThePaneToATradePage) {
     pendingList.insertRow(0, "1");
     pendingList.insertRow(1, "2");
     pendingList.setCellText(0, 2, "2016-03-01 12:30:45");
-    lookUpDeadlines(*program);
+    finish(lookUpDeadlines(*program));
     EXPECT_TRUE(pendingList.cellText(1, 2).empty());
     EXPECT_EQ(
         pane->navigations,

@@ -144,7 +144,7 @@ TEST_F(SoldOrdersQuery, RowsGoOnTopOnceEachInTheListOfTheirStatus) {
 
     // The next query lists the same orders: nothing moves, deal times stay.
     pendingList.setCellText(1, 2, "2026-12-01 10:00:00");
-    querySoldOrders(*program, 1);
+    handle([&] { return querySoldOrders(*program, 1); });
     loop.runEvents();
     EXPECT_EQ(pendingList.column(0), (std::vector<std::string>{"5004", "5003", "5002", "5001"}));
     EXPECT_EQ(pendingList.cellText(1, 2), "2026-12-01 10:00:00");

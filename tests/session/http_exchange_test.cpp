@@ -144,10 +144,12 @@ TEST_F(HttpExchange, CookiesSetByAnAnswerReachTheStoresObserver) {
 TEST_F(HttpExchange, CookiesThePanesChangeWhileAnAnswerIsAwaitedStay) {
     bool paneActs = false;
     HttpRequestOptions options;
-    options.waitElsewhere = [&](const std::function<void()>& wait) {
+    options.waitElsewhere = [&](std::function<void()> wait, std::coroutine_handle<> exchange) {
         wait();
-        if (!paneActs)
+        if (!paneActs) {
+            exchange.resume();
             return;
+        }
         Cookie added = test::testCookie("paneOnly", "market.localhost", false);
         cookies.put(added);
         Cookie changed = *std::find_if(cookies.cookies().begin(), cookies.cookies().end(),
@@ -155,6 +157,7 @@ TEST_F(HttpExchange, CookiesThePanesChangeWhileAnAnswerIsAwaitedStay) {
         changed.value = "set-by-the-pane";
         cookies.put(changed);
         cookies.remove(test::testCookie("lgc", "login.market.localhost", true));
+        exchange.resume();
     };
     startMarketplace(marketsim::Scenario(), options);
     logIn();
@@ -229,14 +232,16 @@ TEST_F(HttpExchange, AnUnreachableHostOrAnUntrustedCertificateGivesEmptyBytes) {
     EXPECT_EQ(
         exchange("get", "https://i.market.localhost:" + std::to_string(port) + "/my_taobao.htm"),
         "");
-    EXPECT_EQ(httpExchange(nullptr, "get", "https://i.market.localhost/"), "")
-        << "no request object";
+    Task<std::string> withoutObject = httpExchange(nullptr, "get", "https://i.market.localhost/");
+    withoutObject.start();
+    ASSERT_TRUE(withoutObject.done());
+    EXPECT_EQ(withoutObject.result(), "") << "no request object";
 
     marketplace = std::make_unique<marketsim::Marketplace>();
     ASSERT_TRUE(marketplace->start());
     HttpRequest untrusting(
         cookies, {.userAgent = test::paneUserAgent, .extraCaFile = ""});  // the system's roots only
-    EXPECT_EQ(untrusting.exchange(
+    EXPECT_EQ(untrusting.exchangeNow(
                   "get", https(marketplace->hosts().loginHost, "/member/login.jhtml"), {}, {}),
               "");
     EXPECT_TRUE(marketplace->log().requests().empty())
@@ -362,8 +367,8 @@ TEST_F(HttpExchange, ARequestThatMustNotGoTwiceGoesOnTheWireOnce) {
              https(hosts.rateHost, "/remarkBuyer.jhtml?tradeID=1"));  // a kept-alive connection
     const std::string body = "_tb_token_=x";
     EXPECT_EQ(
-        request->exchange("POST", https(hosts.rateHost, "/remarkBuyer.jhtml?tradeID=1"),
-                          ratingPostHeaders(hosts.rateHost, body.size()), body, Resend::never),
+        request->exchangeNow("POST", https(hosts.rateHost, "/remarkBuyer.jhtml?tradeID=1"),
+                             ratingPostHeaders(hosts.rateHost, body.size()), body, Resend::never),
         "");
     EXPECT_EQ(request->lastOutcome().end, ExchangeEnd::noAnswer);
     int posts = 0;

@@ -33,7 +33,7 @@ TEST_P(LoginWatcher, TheFirstAddressTestThatPassesDecides) {
                              "</span><img src=\"//a/b.png\"><input value=\"" + gbk("店主") +
                              "\"><input value=\"123\">";
     if (c.loaded) {
-        documentLoaded(*program, c.address, home);
+        handle([&] { return documentLoaded(*program, c.address, home); });
     } else {
         aboutToNavigate(*program, c.address);
     }
@@ -93,9 +93,12 @@ class LoginWatcherSession : public test::ProgramTest {};
 TEST_F(LoginWatcherSession, ASecondHomeLoadDoesNotStartTheSessionAgain) {
     startOffline();
     program->state.accountName = "already";
-    documentLoaded(*program, "https://i.taobao.com/my_taobao.htm",
-                   "<span>" + gbk("编辑资料") +
-                       "</span><img src=\"//a\"><input value=\"other\"><input value=\"1\">");
+    handle([&] {
+        return documentLoaded(
+            *program, "https://i.taobao.com/my_taobao.htm",
+            "<span>" + gbk("编辑资料") +
+                "</span><img src=\"//a\"><input value=\"other\"><input value=\"1\">");
+    });
     EXPECT_EQ(program->state.accountName, "already");
     EXPECT_TRUE(statusBar.parts.empty());
 }

@@ -42,7 +42,9 @@ class SessionStart : public test::ProgramTest {};
 
 TEST_F(SessionStart, APageWithoutTheProfileChangesNothingAndTheFirstProfileWins) {
     startOffline();
-    startSession(*program, "<html>" + gbk("编辑资料") + " without its span</html>");
+    handle([&] {
+        return startSession(*program, "<html>" + gbk("编辑资料") + " without its span</html>");
+    });
     EXPECT_TRUE(program->state.accountName.empty());
     EXPECT_FALSE(window.settingsEnabled);
 
@@ -51,7 +53,9 @@ TEST_F(SessionStart, APageWithoutTheProfileChangesNothingAndTheFirstProfileWins)
                "</span><img src=\"//wwc.alicdn.com/a.png\">\n<input value=\"" + name +
                "\"><input value=\"" + id + "\">";
     };
-    startSession(*program, block(gbk("第一店"), "111") + block(gbk("第二店"), "222"));
+    handle([&] {
+        return startSession(*program, block(gbk("第一店"), "111") + block(gbk("第二店"), "222"));
+    });
     EXPECT_EQ(program->state.accountName, gbk("第一店"));
     EXPECT_EQ(program->state.sellerNumId, "111");
     EXPECT_TRUE(program->state.avatarImage.empty())

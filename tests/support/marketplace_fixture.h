@@ -36,7 +36,7 @@ protected:
     std::string exchange(std::string_view verb, const std::string& address,
                          const std::vector<HttpHeader>& headers = {},
                          const std::optional<std::string>& body = std::nullopt) {
-        return httpExchange(request.get(), verb, address, headers, body);
+        return request->exchangeNow(verb, address, headers, body);
     }
     // The requests the marketplace received, from the first whose path is `path` on.
     std::vector<marketsim::LoggedRequest> requestsTo(const std::string& path) const;

@@ -7,7 +7,12 @@
 
 namespace tesmira::test {
 
-void EventLoop::runEvents() {
+void EventLoop::callAfter(int milliseconds, std::function<void()> call) {
+    pauses.push_back(milliseconds);
+    wakeUps_.push_back({nowMs_ + milliseconds, std::move(call)});
+}
+
+void EventLoop::runQueued() {
     while (!events_.empty()) {
         auto event = std::move(events_.front());
         events_.erase(events_.begin());
@@ -17,32 +22,65 @@ void EventLoop::runEvents() {
     }
 }
 
+void EventLoop::moveClockTo(std::int64_t ms) {
+    if (ms > nowMs_) {
+        clock.advanceSeconds((ms / 1000) - (nowMs_ / 1000));
+        nowMs_ = ms;
+    }
+}
+
+bool EventLoop::stepUntil(std::int64_t limitMs) {
+    MemoryTimer* timer = nullptr;
+    for (MemoryTimer* candidate : timers_) {
+        if (candidate->interval() > 0 && candidate->dueMs() <= limitMs &&
+            (timer == nullptr || candidate->dueMs() < timer->dueMs())) {
+            timer = candidate;
+        }
+    }
+    auto wakeUp = wakeUps_.end();
+    for (auto candidate = wakeUps_.begin(); candidate != wakeUps_.end(); ++candidate) {
+        if (candidate->dueMs <= limitMs &&
+            (wakeUp == wakeUps_.end() || candidate->dueMs < wakeUp->dueMs))
+            wakeUp = candidate;
+    }
+    // A timer falling due with a pause's end goes first, as it did when the
+    // pause ran the timers itself.
+    if (timer != nullptr && (wakeUp == wakeUps_.end() || timer->dueMs() <= wakeUp->dueMs)) {
+        moveClockTo(timer->dueMs());
+        yield();
+        timer->fire();
+        yield();
+    } else if (wakeUp != wakeUps_.end()) {
+        moveClockTo(wakeUp->dueMs);
+        auto call = std::move(wakeUp->call);
+        wakeUps_.erase(wakeUp);
+        yield();
+        call();
+        yield();
+    } else {
+        return false;
+    }
+    runQueued();
+    return true;
+}
+
+void EventLoop::runEvents() {
+    runQueued();
+    while (!wakeUps_.empty()) {
+        std::int64_t next = wakeUps_.front().dueMs;
+        for (const WakeUp& wakeUp : wakeUps_)
+            next = std::min(next, wakeUp.dueMs);
+        stepUntil(next);
+    }
+}
+
 void EventLoop::advance(std::int64_t milliseconds) {
     const std::int64_t target = nowMs_ + milliseconds;
+    runQueued();
+    while (stepUntil(target)) {
+    }
+    moveClockTo(target);
     runEvents();
-    while (true) {
-        MemoryTimer* next = nullptr;
-        for (MemoryTimer* timer : timers_) {
-            if (timer->interval() > 0 && timer->dueMs() <= target &&
-                (next == nullptr || timer->dueMs() < next->dueMs())) {
-                next = timer;
-            }
-        }
-        if (next == nullptr)
-            break;
-        if (next->dueMs() > nowMs_) {
-            clock.advanceSeconds((next->dueMs() / 1000) - (nowMs_ / 1000));
-            nowMs_ = next->dueMs();
-        }
-        yield();
-        next->fire();
-        yield();
-        runEvents();
-    }
-    if (target > nowMs_) {
-        clock.advanceSeconds((target / 1000) - (nowMs_ / 1000));
-        nowMs_ = target;
-    }
 }
 
 MemoryTimer::MemoryTimer(EventLoop& loop, std::function<void()> onTick)
@@ -163,18 +201,24 @@ void MemoryPane::submitForm(std::string_view address, std::string body) {
 
 void MemoryPane::load(std::string address, std::optional<std::string> body, bool announce) {
     for (int hop = 0; hop < 20; ++hop) {
-        if (announce && program_ != nullptr)
-            aboutToNavigate(*program_, address);
+        if (announce && program_ != nullptr) {
+            program_->controls.handlers.run(
+                handlerOf([program = program_, address] { aboutToNavigate(*program, address); }));
+        }
         announce = true;
         const std::vector<HttpHeader> headers =
             body ? std::vector<HttpHeader>{{"Content-Type", "application/x-www-form-urlencoded"}}
                  : std::vector<HttpHeader>{};
-        const std::string page = request_.exchange(body ? "POST" : "get", address, headers, body);
+        const std::string page =
+            request_.exchangeNow(body ? "POST" : "get", address, headers, body);
         if (request_.redirectAddress().empty()) {
             address_ = address;
             html = page;
-            if (program_ != nullptr)
-                documentLoaded(*program_, address_, html);
+            if (program_ != nullptr) {
+                program_->controls.handlers.run([program = program_, address, page] {
+                    return documentLoaded(*program, address, page);
+                });
+            }
             return;
         }
         address = request_.redirectAddress();
@@ -182,11 +226,12 @@ void MemoryPane::load(std::string address, std::optional<std::string> body, bool
     }
 }
 
-void MemoryPopup::openPopupWindow() {
+void MemoryPopup::openPopupWindow(std::function<void()> closed) {
     shown.push_back(program->state.popupAddress);
     if (onOpen)
         onOpen();
     onPopupWindowDestroyed(*program);
+    closed();
 }
 
 std::string FixedPictures::iconPixels(std::string_view imageBytes) const {

@@ -19,22 +19,29 @@
 
 namespace tesmira::test {
 
-// The test's stand-in for the message loop: a clock, the timers on it, and
-// queued events.
-class EventLoop {
+// The test's stand-in for the message loop: a clock, the timers on it, the
+// pauses of the handlers under way, and queued events.
+class EventLoop final : public Scheduler {
 public:
     explicit EventLoop(LocalTime start) : clock(start) {}
 
     FixedClock clock;
 
-    void post(std::function<void()> event) { events_.push_back(std::move(event)); }
-    // Runs the queued events, and those they queue, until none is left.
+    void post(std::function<void()> event) override { events_.push_back(std::move(event)); }
+    // A pause: the clock moves on to its end only when the loop runs out of
+    // other work (runEvents) or is moved on past it (advance).
+    void callAfter(int milliseconds, std::function<void()> call) override;
+    // Runs the queued events, and those they queue, and lets every pause
+    // under way run out, the clock moving on to each end and firing the
+    // timers that fall due meanwhile, until nothing is left to do.
     void runEvents();
-    // Moves the clock on by `milliseconds`, firing each timer when it falls
-    // due (in order of time) and running queued events.
+    // Moves the clock on by `milliseconds`, firing each timer and ending each
+    // pause when it falls due (in order of time) and running queued events;
+    // then lets the pauses still under way run out, as runEvents does.
     void advance(std::int64_t milliseconds);
 
     std::int64_t nowMs() const { return nowMs_; }
+    std::vector<int> pauses;  // every pause asked for, in order
 
     // Called each time the loop gets its thread back and hands it out again:
     // before and after every event and timer tick it runs.
@@ -42,13 +49,23 @@ public:
 
 private:
     friend class MemoryTimer;
+    struct WakeUp {
+        std::int64_t dueMs;
+        std::function<void()> call;
+    };
     void yield() {
         if (onYield)
             onYield();
     }
+    void runQueued();
+    // Fires the earliest timer or ends the earliest pause due by `limitMs`;
+    // false when none is.
+    bool stepUntil(std::int64_t limitMs);
+    void moveClockTo(std::int64_t ms);
     std::vector<std::function<void()>> events_;
     std::vector<class MemoryTimer*> timers_;
-    std::int64_t nowMs_ = 0;  // milliseconds since the loop began, kept beside the clock
+    std::vector<WakeUp> wakeUps_;  // in the order asked; the earliest due goes first
+    std::int64_t nowMs_ = 0;       // milliseconds since the loop began, kept beside the clock
 };
 
 class MemoryTimer final : public Timer {
@@ -149,7 +166,7 @@ struct MemoryPopup final : PopupOpener {
     std::function<void()> onOpen;  // runs while the window is open, before the seller closes it
     Program* program = nullptr;
     std::vector<std::string> shown;
-    void openPopupWindow() override;
+    void openPopupWindow(std::function<void()> closed) override;
 };
 
 struct MemoryClipboard final : Clipboard {
@@ -171,17 +188,6 @@ struct MemoryTray final : TrayIcon {
     };
     std::vector<Balloon> balloons;
     std::string tip, icon;
-};
-
-struct MemoryPause final : EventPause {
-    explicit MemoryPause(EventLoop& l) : loop(l) {}
-    void pause(int milliseconds) override {
-        pauses.push_back(milliseconds);
-        loop.advance(milliseconds);
-    }
-    void handlePendingEvents() override { loop.runEvents(); }
-    EventLoop& loop;
-    std::vector<int> pauses;
 };
 
 struct MemoryWindow final : MainWindowView {

@@ -1,16 +1,44 @@
 #include "support/program_fixture.h"
 
 #include "app/lifecycle.h"
+#include "app/window_chrome.h"
 #include "orders/rating_schedule.h"
 #include "orders/resync.h"
 #include "rating/encode_form_value.h"
+#include "rating/rating_commands.h"
 
 namespace tesmira::test {
 
 ProgramTest::ProgramTest() {
-    autoRateTimer = std::make_unique<MemoryTimer>(loop, [this] { autoRateTick(*program); });
-    refreshTimer = std::make_unique<MemoryTimer>(loop, [this] { refreshTick(*program); });
-    resyncTimer = std::make_unique<MemoryTimer>(loop, [this] { resyncTick(*program); });
+    // A tick is a handler like any other: it takes its turn in the queue.
+    autoRateTimer = std::make_unique<MemoryTimer>(
+        loop, [this] { handlers.run([this] { return autoRateTick(*program); }); });
+    refreshTimer = std::make_unique<MemoryTimer>(
+        loop, [this] { handlers.run(handlerOf([this] { refreshTick(*program); })); });
+    resyncTimer = std::make_unique<MemoryTimer>(
+        loop, [this] { handlers.run([this] { return resyncTick(*program); }); });
+}
+
+void ProgramTest::handle(HandlerQueue::Handler handler) {
+    handlers.run(std::move(handler));
+    loop.runEvents();
+}
+
+void ProgramTest::doubleClick(ListRole list) {
+    MemoryOrderList& rows = list == ListRole::pending ? pendingList : ratedList;
+    const std::string orderId = rows.cellText(rows.currentRow(), PendingColumn::orderId);
+    handle([this, list, orderId] {
+        return list == ListRole::pending ? pendingDoubleClick(*program, orderId)
+                                         : ratedDoubleClick(*program, orderId);
+    });
+}
+
+bool ProgramTest::rateSelected(ListRole list) {
+    const auto target = showOrderMenu(*program, list);
+    if (!target)
+        return false;
+    handle([this, target = *target] { return rateSelectedOrders(*program, target); });
+    return true;
 }
 
 void ProgramTest::start(marketsim::Scenario scenario) {
@@ -26,8 +54,8 @@ void ProgramTest::start(marketsim::Scenario scenario) {
         .settingsDirectory = settings.path(),
         .cookies = cookies,
         .controls = Controls{pendingList, ratedList, statusBar, *autoRateTimer, *refreshTimer,
-                             *resyncTimer, *pane, popup, clipboard, tray, pause, window, pictures,
-                             loop.clock, *journalInUse},
+                             *resyncTimer, *pane, popup, clipboard, tray, handlers, window,
+                             pictures, loop.clock, *journalInUse},
     });
     popup.program = program.get();
     pane->attach(*program);
@@ -44,8 +72,8 @@ void ProgramTest::startOffline() {
         .settingsDirectory = settings.path(),
         .cookies = cookies,
         .controls = Controls{pendingList, ratedList, statusBar, *autoRateTimer, *refreshTimer,
-                             *resyncTimer, *pane, popup, clipboard, tray, pause, window, pictures,
-                             loop.clock, *journalInUse},
+                             *resyncTimer, *pane, popup, clipboard, tray, handlers, window,
+                             pictures, loop.clock, *journalInUse},
     });
     popup.program = program.get();
 }

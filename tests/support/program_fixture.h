@@ -47,13 +47,38 @@ protected:
     MemoryPopup popup;
     MemoryClipboard clipboard;
     MemoryTray tray;
-    MemoryPause pause{loop};
     MemoryWindow window;
     FixedPictures pictures;
     MemoryJournal journal;
     RatingJournal* journalInUse = &journal;  // a test may give the program a real one
     std::unique_ptr<marketsim::Marketplace> marketplace;
     std::unique_ptr<Program> program;
+    // Every handler runs through it; it goes first, with the frames of the
+    // chains that still wait, while the program they work on is still there.
+    HandlerQueue handlers{loop};
+
+    // Runs `handler` through the queue, as an event does, and everything it
+    // sets off.
+    void handle(HandlerQueue::Handler handler);
+    // The seller double-clicks the current row of `list`.
+    void doubleClick(ListRole list);
+    // The seller opens the order menu over `list` and chooses "评价选中订单";
+    // false when the menu did not open (no row selected).
+    bool rateSelected(ListRole list);
+    // Runs a chain through the queue to its end and gives its result.
+    template <typename T>
+    T finish(Task<T> chain) {
+        std::optional<T> result;
+        handle([&] { return keepResult(std::move(chain), result); });
+        EXPECT_TRUE(result.has_value()) << "the chain did not end";
+        return result.value_or(T{});
+    }
+
+private:
+    template <typename T>
+    static Task<void> keepResult(Task<T> chain, std::optional<T>& result) {
+        result = co_await chain;
+    }
 };
 
 }  // namespace tesmira::test

@@ -2,17 +2,17 @@
 // loop keeps running while a tick rates several orders, a click and a tick of
 // the other timer that arrive during an exchange run after it, in the order
 // they came, an exchange past a second shows the busy cursor, the settings
-// window's button waits its turn, and a close request waits for the exchange
-// under way.
+// window's button waits its turn, and a close request ends the program at
+// once, the exchange under way abandoned.
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
 #include "demo_scenario.h"
 #include "desktop_session.h"
-#include "ui/handler_gate.h"
 #include "ui/settings_window.h"
 
 namespace test = tesmira::test;
@@ -93,10 +93,10 @@ private slots:
         session->clock.advanceSeconds(6 * 86400);  // seven orders fall due
         QCOMPARE(window().refreshTimer().interval(), 120000);
 
-        bool gateWasClosed = false;
+        bool tickHeldTheTurn = false;
         int refreshBeforeTheTickEnded = 0;
         QTimer::singleShot(600, this, [&] {
-            gateWasClosed = ui::handlerGate().closed();
+            tickHeldTheTurn = !window().handlers().idle();
             window().refreshTimer().tickNow();
             refreshBeforeTheTickEnded = window().refreshTimer().interval();
             test::selectOnly(pending, pending.topLevelItemCount() - 1);
@@ -107,17 +107,20 @@ private slots:
             test::selectOnly(pending, 0);  // the seller clicks on; the queued click keeps its row
         });
         LoopProbe probe(window());
-        window().autoRateTimer().tickNow();  // returns once the tick's ratings are done
+        std::size_t ratedWhenTheRefreshRan = 0;
+        window().autoRateTimer().tickNow();  // returns at its first exchange
+        QVERIFY(
+            QTest::qWaitFor([&] { return window().refreshTimer().interval() == 300000; }, 30000));
+        ratedWhenTheRefreshRan = ratedOrders(*session->marketplace).size();
         const int runsDuringTheTick = probe.runs;
         const int paintsDuringTheTick = probe.paints;
+        QVERIFY(session->settle());
 
-        const std::vector<std::string> byTheTick = ratedOrders(*session->marketplace);
-        QCOMPARE(byTheTick.size(), std::size_t(7));
-        QVERIFY(gateWasClosed);
-        QCOMPARE(refreshBeforeTheTickEnded, 120000);  // the refresh tick waited
+        QCOMPARE(ratedWhenTheRefreshRan, std::size_t(7));  // the refresh waited for the tick
+        QVERIFY(tickHeldTheTurn);
+        QCOMPARE(refreshBeforeTheTickEnded, 120000);
 
-        QTRY_COMPARE_WITH_TIMEOUT(window().refreshTimer().interval(), 300000, 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(ratedOrders(*session->marketplace).size(), std::size_t(8), 10000);
+        QCOMPARE(ratedOrders(*session->marketplace).size(), std::size_t(8));
         QCOMPARE(ratedOrders(*session->marketplace).back(), clicked.toStdString());
 
         // 14 exchanges of 0.4 s: a loop held by them would not have run at all.
@@ -142,6 +145,7 @@ private slots:
         const QPoint first = pending.visualItemRect(pending.topLevelItem(0)).center();
         QTest::mouseClick(pending.viewport(), Qt::LeftButton, {}, first);
         QTest::mouseDClick(pending.viewport(), Qt::LeftButton, {}, first);
+        QVERIFY(session->settle());
         QCOMPARE(ratedOrders(*session->marketplace).size(), before + 1);
         QVERIFY(busyMeanwhile);
         QCOMPARE(QApplication::overrideCursor(), nullptr);
@@ -154,48 +158,51 @@ private slots:
         session->marketplace->site().configure([](marketsim::Scenario& s) { s.stallSeconds = 1; });
         session->clock.advanceSeconds(3 * 86400);  // more orders fall due
         bool greyedMeanwhile = false, typedMeanwhile = true, closedMeanwhile = true;
+        QPointer<QWidget> opened;
         test::whenModalOpens([&](QWidget* modal) {
             auto* settings = qobject_cast<ui::SettingsWindow*>(modal);
             QVERIFY(settings != nullptr);
+            opened = settings;
             settings->autoRateDaysBox().setText(QStringLiteral("7"));
-            QTimer::singleShot(300, this, [&, settings] {
-                QTest::mouseClick(&settings->saveSettingsButton(), Qt::LeftButton);
-                greyedMeanwhile = !settings->isEnabled();
-                QTest::keyClicks(&settings->autoRateDaysBox(), QStringLiteral("9"));
-                typedMeanwhile = settings->autoRateDaysBox().text() != QStringLiteral("7");
-                settings->reject();  // the seller closes it
-                closedMeanwhile = !settings->isVisible();
-            });
             window().autoRateTimer().tickNow();  // its exchanges take a second each
+            QTest::qWait(300);
+            QTest::mouseClick(&settings->saveSettingsButton(), Qt::LeftButton);
+            greyedMeanwhile = !settings->isEnabled();
+            QTest::keyClicks(&settings->autoRateDaysBox(), QStringLiteral("9"));
+            typedMeanwhile = settings->autoRateDaysBox().text() != QStringLiteral("7");
+            settings->reject();  // the seller closes it
+            closedMeanwhile = !settings->isVisible();
         });
-        QTest::mouseClick(&window().settingsButton(), Qt::LeftButton);  // back once it closed
+        QTest::mouseClick(&window().settingsButton(), Qt::LeftButton);
+        QVERIFY(test::awaitModal());
+        QVERIFY(session->settle());
         QVERIFY(greyedMeanwhile);
         QVERIFY(!typedMeanwhile);
         QVERIFY(!closedMeanwhile);
+        QTRY_VERIFY_WITH_TIMEOUT(opened.isNull(), 5000);  // closed after the save
         QCOMPARE(session->desktop->program().state.autoRateDays, 7);
     }
 
-    // Alt+F4 in the middle of a rating: the program ends once the rating is
-    // through, never with its request object in use.
-    void aCloseRequestDuringAnExchangeEndsTheProgramAfterIt() {
-        session->marketplace->site().configure([](marketsim::Scenario& s) { s.stallSeconds = 1; });
+    // Alt+F4 in the middle of a rating: the program ends at once, the
+    // transfer under way abandoned, and nothing else goes out.
+    void aCloseRequestDuringAnExchangeEndsTheProgramAtOnce() {
+        session->marketplace->site().configure([](marketsim::Scenario& s) { s.stallSeconds = 5; });
+        session->clock.advanceSeconds(2 * 86400);  // more orders fall due
         QTreeWidget& pending = window().pendingListView();
         test::selectOnly(pending, 0);
-        int endsMeanwhile = -1;
-        bool shownMeanwhile = false;
-        QTimer::singleShot(300, this, [&] {
-            window().close();  // as the window manager asks
-            endsMeanwhile = session->endRequests;
-            shownMeanwhile = window().isVisible();
-        });
         const std::size_t before = ratedOrders(*session->marketplace).size();
-        const QPoint first = pending.visualItemRect(pending.topLevelItem(0)).center();
-        QTest::mouseClick(pending.viewport(), Qt::LeftButton, {}, first);
-        QTest::mouseDClick(pending.viewport(), Qt::LeftButton, {}, first);
-        QCOMPARE(ratedOrders(*session->marketplace).size(), before + 1);
-        QCOMPARE(endsMeanwhile, 0);
-        QVERIFY(shownMeanwhile);
-        QTRY_COMPARE_WITH_TIMEOUT(session->endRequests, 1, 10000);
+        window().autoRateTimer().tickNow();
+        QTest::qWait(300);
+        QElapsedTimer held;
+        held.start();
+        window().close();  // as the window manager asks
+        QCOMPARE(session->endRequests, 1);
+        QVERIFY2(held.elapsed() < 3000, qPrintable(QString::number(held.elapsed())));
+        QVERIFY(window().handlers().closed());
+        QVERIFY(session->desktop->cookies().cookies().empty());
+        QTest::qWait(12000);  // what the tick would have posted by now
+        QCOMPARE(ratedOrders(*session->marketplace).size(), before);
+        QCOMPARE(session->endRequests, 1);
     }
 };
 

@@ -160,10 +160,12 @@ private slots:
     void movingTheClockOnMakesTheTimerRateTheOrdersNearTheirDeadline() {
         QVERIFY(ratedOrderIds(*session->marketplace, "1").empty());
         window().autoRateTimer().tickNow();
+        QVERIFY(session->settle());
         QVERIFY(ratedOrderIds(*session->marketplace, "1").empty());
 
         session->clock.advanceSeconds(6 * 86400);
         window().autoRateTimer().tickNow();
+        QVERIFY(session->settle());
         // Orders 11 to 20 are then over 10 days old; 12, 15 and 18 were rated
         // by their buyers and wait in the other list.
         const std::set<std::string> rated = ratedOrderIds(*session->marketplace, "1");
@@ -250,6 +252,8 @@ private slots:
         const QRect cell = rated.visualItemRect(rated.topLevelItem(0));
         QTest::mouseClick(rated.viewport(), Qt::LeftButton, {}, cell.center());
         QTest::mouseDClick(rated.viewport(), Qt::LeftButton, {}, cell.center());
+        QVERIFY(test::awaitModal(60000));
+        QVERIFY(session->settle());
 
         QVERIFY(ratedOrderIds(*session->marketplace, "-1").count(order.toStdString()));
         QVERIFY2(shownAddress.contains("/RateDetailSeller.htm?parentTradeId=" + order),
@@ -291,6 +295,8 @@ private slots:
             settings->close();
         });
         QTest::mouseClick(&window().settingsButton(), Qt::LeftButton);
+        QVERIFY(test::awaitModal());
+        QVERIFY(session->settle());
         QVERIFY(checked);
 
         const SharedState& state = session->desktop->program().state;
@@ -318,6 +324,7 @@ private slots:
     void minimizingWithoutATrayLeavesTheWindowInTheTaskbar() {
         QVERIFY(!QSystemTrayIcon::isSystemTrayAvailable());
         QTest::mouseClick(&window().minimizeButton(), Qt::LeftButton);
+        QVERIFY(session->settle());
         QVERIFY(window().isMinimized());
         QVERIFY(!window().isHidden());
         QVERIFY(window().trayIcon().lastBalloonText.isEmpty());
@@ -325,6 +332,7 @@ private slots:
         QCOMPARE(window().autoRateTimer().interval(), 60000);
         QCOMPARE(window().resyncTimer().interval(), tesmira::resyncPeriodMs);
         emit window().trayIcon().icon().activated(QSystemTrayIcon::Trigger);
+        QVERIFY(session->settle());
         QVERIFY(!window().isMinimized());
         QVERIFY(window().isVisible());
     }
@@ -383,6 +391,8 @@ private:
             }
         });
         rightClick(list);
+        QVERIFY(test::awaitModal());
+        QVERIFY(session->settle());
         QVERIFY(chosen);
     }
 };

@@ -46,7 +46,21 @@ void DesktopSession::logInThroughThePane() {
                        QString::fromStdString(account.password)));
 }
 
+bool DesktopSession::settle(int timeoutMs) {
+    HandlerQueue& handlers = window().handlers();
+    return QTest::qWaitFor([&] { return handlers.idle() && handlers.chains() == 0; }, timeoutMs);
+}
+
+namespace {
+int modalActsPending = 0;
+}  // namespace
+
+bool awaitModal(int timeoutMs) {
+    return QTest::qWaitFor([] { return modalActsPending == 0; }, timeoutMs);
+}
+
 void whenModalOpens(std::function<void(QWidget*)> act) {
+    ++modalActsPending;
     auto* poll = new QTimer;
     poll->setInterval(20);
     auto deadline = std::make_shared<QDeadlineTimer>(20000);
@@ -58,6 +72,7 @@ void whenModalOpens(std::function<void(QWidget*)> act) {
             // Nothing opened: the caller's checks will say so.
             poll->stop();
             poll->deleteLater();
+            --modalActsPending;
             return;
         }
         if (modal == nullptr || !modal->isVisible())
@@ -65,6 +80,7 @@ void whenModalOpens(std::function<void(QWidget*)> act) {
         poll->stop();
         poll->deleteLater();
         act(modal);
+        --modalActsPending;
     });
     poll->start();
 }

@@ -31,11 +31,17 @@ struct DesktopSession {
     QString status() const;
     // Fills and submits the login form shown in the pane, as the seller does.
     void logInThroughThePane();
+    // Waits until every handler started so far has ended: none holds the
+    // turn, none waits for it, none is paused. False on a time-out.
+    bool settle(int timeoutMs = 60000);
 };
 
-// Runs `act` on the modal window (or popup menu) that the next call opens, once
-// it shows; the call that opens it returns when `act` has closed it.
+// Runs `act` on the modal window (or popup menu) that opens next, once it
+// shows. Nothing that opens one waits for it: awaitModal() does.
 void whenModalOpens(std::function<void(QWidget*)> act);
+// Waits until the `act` given last has run and returned; false when no modal
+// opened in time.
+bool awaitModal(int timeoutMs = 30000);
 
 // Saves a picture of `window` as `name` in the build's screenshot directory.
 void saveScreenshot(QWidget& window, const QString& name);

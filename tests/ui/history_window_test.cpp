@@ -151,6 +151,7 @@ private slots:
             static_cast<QDialog*>(dialog)->accept();  // as its save button does
         });
         QTest::mouseClick(&window->exportButton(), Qt::LeftButton);
+        QVERIFY(test::awaitModal());
         const std::string csv = tesmira::readFileOrEmpty(file.toStdString());
         QVERIFY(csv.starts_with("\xEF\xBB\xBF时间,订单编号,买家,评价,来源,结果,内容\r\n"));
         QCOMPARE(std::count(csv.begin(), csv.end(), '\r'), 6);  // the titles and five rows

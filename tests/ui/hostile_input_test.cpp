@@ -83,6 +83,8 @@ private slots:
             settings->close();
         });
         QTest::mouseClick(&session->window().settingsButton(), Qt::LeftButton);
+        QVERIFY(test::awaitModal());
+        QVERIFY(session->settle());
         QVERIFY(checked);
         const auto& state = session->desktop->program().state;
         QCOMPARE(state.goodRateText.size(), std::size_t(254));  // 127 whole characters
@@ -99,6 +101,7 @@ private slots:
         const QPoint at = pending.visualItemRect(pending.topLevelItem(0)).center();
         QTest::mouseClick(pending.viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(pending.viewport(), Qt::LeftButton, {}, at);
+        QVERIFY(session->settle());
         const auto ratings = session->marketplace->site().ratings();
         QCOMPARE(ratings.size(), std::size_t(1));
         QCOMPARE(QString::fromStdString(ratings[0].orderId), order);

@@ -78,6 +78,9 @@ class SellerDesktop : public QObject {
             settings->close();
         });
         QTest::mouseClick(&window().settingsButton(), Qt::LeftButton);
+        QVERIFY(test::awaitModal());
+        QVERIFY(session->settle());
+        QTRY_VERIFY_WITH_TIMEOUT(window().settingsWindow() == nullptr, 5000);
         QVERIFY(ran);
     }
 
@@ -241,7 +244,10 @@ private slots:
         });
         tesmira::Program& program = session->desktop->program();
         program.state.popupAddress = "https://" + program.hosts.rateHost + "/myRate.htm";
-        window().openPopupWindow();
+        bool closed = false;
+        window().openPopupWindow([&] { closed = true; });
+        QVERIFY(test::awaitModal());
+        QTRY_VERIFY_WITH_TIMEOUT(closed, 5000);
         QVERIFY(closedByEscape);
         QVERIFY(program.state.popupAddress.empty());
     }
@@ -259,15 +265,18 @@ private slots:
         notificationArea = startDesktopProgram(QStringLiteral("trayer"), {});
         QTRY_VERIFY_WITH_TIMEOUT(QSystemTrayIcon::isSystemTrayAvailable(), 10000);
         QTest::mouseClick(&window().minimizeButton(), Qt::LeftButton);
+        QVERIFY(session->settle());
         QVERIFY(window().isHidden());
         QCOMPARE(window().trayIcon().lastBalloonText,
                  QStringLiteral("软件已经缩小到这里了，要使用时请点击此处打开！"));
         // The balloon asks for a click: that brings the window back, as the
         // icon's does.
         emit window().trayIcon().icon().messageClicked();
+        QVERIFY(session->settle());
         QVERIFY(window().isVisible());
         QTest::mouseClick(&window().minimizeButton(), Qt::LeftButton);
         emit window().trayIcon().icon().activated(QSystemTrayIcon::Trigger);
+        QVERIFY(session->settle());
         QVERIFY(window().isVisible());
     }
 
@@ -301,17 +310,19 @@ private slots:
         menu.actions().last()->trigger();
         QCOMPARE(session->endRequests, 1);
         QVERIFY(session->desktop->cookies().cookies().empty());
-        // The session's cookies again, for the window manager's close to clear.
+        // The session's cookies again, which nothing may clear after the end.
         for (const tesmira::Cookie& cookie : before)
             session->desktop->cookies().put(cookie);
     }
 
-    void theWindowManagersCloseEndsTheProgramWithTheCookiesCleared() {
+    // The program ends once: a close that comes after the end (Alt+F4 while
+    // the process goes) ends nothing more and clears nothing more.
+    void aCloseAfterTheEndDoesNothingMore() {
         QVERIFY(!session->desktop->cookies().cookies().empty());
-        QCOMPARE(session->endRequests, 1);
         window().windowHandle()->close();  // what Alt+F4 or the taskbar's close sends
-        QCOMPARE(session->endRequests, 2);
-        QVERIFY(session->desktop->cookies().cookies().empty());
+        QCOMPARE(session->endRequests, 1);
+        QVERIFY(!session->desktop->cookies().cookies().empty());
+        QVERIFY(window().handlers().closed());
     }
 
     void cleanupTestCase() {

@@ -60,6 +60,18 @@ bool loadOnePage(QWebEnginePage& page) {
     return loaded.wait(20000);
 }
 
+// A handler that holds the turn until `parked` is resumed, as one that
+// waits for the marketplace does.
+tesmira::Task<void> holdTheTurn(std::coroutine_handle<>& parked) {
+    struct Park {
+        std::coroutine_handle<>& parked;
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(std::coroutine_handle<> chain) noexcept { parked = chain; }
+        void await_resume() const noexcept {}
+    };
+    co_await Park{parked};
+}
+
 }  // namespace
 
 class WindowControls : public QObject {
@@ -191,8 +203,10 @@ private slots:
     }
 
     void aTimerSetAgainToItsIntervalKeepsRunningFromWhenItStarted() {
+        ui::SchedulerControl loop;
+        tesmira::HandlerQueue handlers(loop);
         int ticks = 0;
-        ui::TimerControl timer([&] { ++ticks; });
+        ui::TimerControl timer(handlers, tesmira::handlerOf([&] { ++ticks; }));
         QCOMPARE(timer.interval(), 0);
         timer.setInterval(300);
         QTest::qWait(200);
@@ -202,6 +216,45 @@ private slots:
         QCOMPARE(timer.interval(), 0);
         QTest::qWait(400);
         QCOMPARE(ticks, 1);
+    }
+
+    // While another handler holds the turn (it waits for the marketplace), a
+    // timer keeps one tick waiting. Stopped or set anew meanwhile, that tick
+    // goes; a tick that falls due after the timer was set anew waits in its
+    // place, and is not lost with it.
+    void aTimerKeepsOneTickWaitingForTheTurn_data() {
+        QTest::addColumn<int>("setMeanwhile");    // what the waiting handler sets; -1 nothing
+        QTest::addColumn<bool>("dueAgainAfter");  // the timer falls due after the setting
+        QTest::addColumn<int>("ticksAfter");
+        QTest::newRow("left alone: one tick for three") << -1 << false << 1;
+        QTest::newRow("set again to its own interval") << 60000 << false << 1;
+        QTest::newRow("stopped") << 0 << false << 0;
+        QTest::newRow("set anew") << 30000 << false << 0;
+        QTest::newRow("set anew, then due") << 30000 << true << 1;
+    }
+
+    void aTimerKeepsOneTickWaitingForTheTurn() {
+        QFETCH(int, setMeanwhile);
+        QFETCH(bool, dueAgainAfter);
+        QFETCH(int, ticksAfter);
+        ui::SchedulerControl loop;
+        tesmira::HandlerQueue handlers(loop);
+        int ticks = 0;
+        ui::TimerControl timer(handlers, tesmira::handlerOf([&] { ++ticks; }));
+        timer.setInterval(60000);
+        std::coroutine_handle<> exchange;
+        handlers.run([&] { return holdTheTurn(exchange); });
+        for (int n = 0; n < 3; ++n)
+            timer.tickNow();  // as the timer gives its ticks
+        QCOMPARE(ticks, 0);
+        if (setMeanwhile >= 0)
+            timer.setInterval(setMeanwhile);
+        if (dueAgainAfter)
+            timer.tickNow();
+        handlers.continueChain(exchange);
+        QTRY_VERIFY_WITH_TIMEOUT(handlers.idle(), 5000);
+        QTest::qWait(50);
+        QCOMPARE(ticks, ticksAfter);
     }
 
     void theAvatarIsScaledIntoBottomUpBlueGreenRedRows() {

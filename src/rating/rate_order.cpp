@@ -1,0 +1,35 @@
+#include "rating/rate_order.h"
+
+#include "journal/journal_record.h"
+#include "settings/settings_store.h"
+
+namespace tesmira {
+
+std::string ratingTextFor(Program& program, const std::string& orderId, RatingKind kind) {
+    if (kind == RatingKind::good)
+        return program.state.goodRateText;
+    return badRatingTextFor(program.settingsDirectory, program.state, orderId);
+}
+
+OrderList& listOf(Program& program, ListRole list) {
+    return list == ListRole::pending ? program.controls.pendingList : program.controls.ratedList;
+}
+
+Task<RatingAttempt> rateOrder(Program& program, ListRole list, std::string orderId, RatingKind kind,
+                              RatingSource source, AfterConfirmed after) {
+    OrderList& rows = listOf(program, list);
+    const std::string buyerName = rows.cellText(rows.findRow(orderId), PendingColumn::buyerName);
+    const std::string text = ratingTextFor(program, orderId, kind);
+    const RatingAttempt attempt = co_await attemptRating(program, orderId, text, kind);
+    journalRatingAttempt(program, source, orderId, buyerName, kind == RatingKind::good, text,
+                         attempt);
+    if (attempt.outcome == RatingOutcome::confirmed) {
+        // By its number: the row may stand elsewhere than when the seller acted.
+        if (after == AfterConfirmed::removeRow)
+            rows.deleteRow(rows.findRow(orderId));
+        showRatedToday(program);
+    }
+    co_return attempt;
+}
+
+}  // namespace tesmira

@@ -1,0 +1,28 @@
+#pragma once
+// One order rated, whoever asks for it (the tick, a double click, the order
+// menu): the marketplace's form fetched and posted with the account's text
+// for the kind, the attempt journalled, and once the marketplace has
+// confirmed it, the order's row gone from its list and the day's count in the
+// tray's tip. What the caller then tells the seller is its own.
+
+#include <string>
+
+#include "app/program.h"
+#include "journal/journal_entry.h"
+#include "rating/submit_rating.h"
+
+namespace tesmira {
+
+// The text a rating of `kind` posts for the order: the general good text, or
+// the order's bad-rating preset, else the general bad text.
+std::string ratingTextFor(Program& program, const std::string& orderId, RatingKind kind);
+
+enum class AfterConfirmed { removeRow, keepRow };
+
+Task<RatingAttempt> rateOrder(Program& program, ListRole list, std::string orderId, RatingKind kind,
+                              RatingSource source,
+                              AfterConfirmed after = AfterConfirmed::removeRow);
+
+OrderList& listOf(Program& program, ListRole list);
+
+}  // namespace tesmira
