@@ -4,9 +4,9 @@
 
 #include <cstdlib>
 
-#include "app/lifecycle.h"
 #include "orders/rating_schedule.h"
 #include "orders/resync.h"
+#include "shell/lifecycle.h"
 
 namespace tesmira::bench {
 

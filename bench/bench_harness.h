@@ -6,8 +6,9 @@
 
 #include <memory>
 
-#include "app/program.h"
+#include "core/program.h"
 #include "marketplace.h"
+#include "net/http_exchange.h"
 #include "support/memory_controls.h"
 #include "support/memory_journal.h"
 

@@ -28,7 +28,7 @@
 #include "demo_scenario.h"
 #include "desktop_child.h"
 #include "marketplace.h"
-#include "session/certificate_authority.h"
+#include "net/certificate_authority.h"
 #include "support/fixed_clock.h"
 #include "support/resident_memory.h"
 #include "support/temporary_directory.h"

@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
+#include <QTreeWidget>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -89,6 +90,37 @@ void waitUntil(const std::function<bool()>& done) {
     loop.exec();
 }
 
+// How many rows of the list have their deal time.
+int rowsLookedUp(QTreeWidget& pending) {
+    int filled = 0;
+    for (int row = 0; row < pending.topLevelItemCount(); ++row)
+        filled += !pending.topLevelItem(row)->text(2).isEmpty();
+    return filled;
+}
+
+// A double click on the list's last row while the deadline lookup reads the
+// first: how long until that order is rated, beside how long one step of the
+// lookup (a pause and an exchange) takes.
+void clickDuringTheLookup(tesmira::ui::DesktopProgram& program) {
+    QTreeWidget& pending = program.window().pendingListView();
+    waitUntil([&] { return rowsLookedUp(pending) >= 5; });
+    QElapsedTimer clock;
+    clock.start();
+    const int before = rowsLookedUp(pending);
+    waitUntil([&] { return rowsLookedUp(pending) >= before + 10; });
+    const double step = clock.elapsed() / 10.0;
+
+    QTreeWidgetItem* last = pending.topLevelItem(pending.topLevelItemCount() - 1);
+    const QString order = last->text(0);
+    const int rowsLeft = pending.topLevelItemCount() - rowsLookedUp(pending);
+    clock.restart();
+    emit pending.itemDoubleClicked(last, 0);
+    waitUntil([&] { return pending.findItems(order, Qt::MatchExactly, 0).isEmpty(); });
+    say("click " + std::to_string(clock.elapsed()));
+    say("step " + std::to_string(static_cast<long>(step)));
+    say("left " + std::to_string(rowsLeft));
+}
+
 // --- the measured process: the whole program, logged in through its pane ---
 
 int measure(const std::string& what, int port, int httpPort, const std::string& caFile, bool held) {
@@ -102,6 +134,15 @@ int measure(const std::string& what, int port, int httpPort, const std::string& 
         logInOnceTheFormShows(program.window().loginBrowserView(), [&] { probe.arm(); });
     else
         logInOnceTheFormShows(program.window().loginBrowserView(), [] {});
+
+    if (what == "click") {
+        QTimer::singleShot(0, [&] {
+            clickDuringTheLookup(program);
+            QCoreApplication::exit(0);
+        });
+        program.start();
+        return QApplication::exec();
+    }
 
     QTimer listed;
     QObject::connect(&listed, &QTimer::timeout, [&] {
@@ -144,11 +185,12 @@ marketsim::Scenario slowMarketplace(marketsim::Scenario scenario) {
 struct Measured {
     long longestMs = -1, idleMs = -1;
     std::size_t rated = 0;
+    long clickMs = -1, stepMs = -1, rowsLeft = -1;
 };
 
 Measured run(const char* self, const std::string& what, bool held) {
     marketsim::Scenario scenario =
-        what == "start" ? marketsim::demoScenario(1000) : marketsim::Scenario();
+        what == "tick" ? marketsim::Scenario() : marketsim::demoScenario(1000);
     if (what == "tick") {  // eight days old: due once three more days pass
         scenario.orders = marketsim::Scenario::sampleOrders(dueOrders, 8, 0);
         for (marketsim::SeedOrder& order : scenario.orders)
@@ -162,7 +204,8 @@ Measured run(const char* self, const std::string& what, bool held) {
                marketplace.caFile(), held ? "held" : "off"});
     const std::vector<std::string> lines = linesOf(child, "ended", 1800);
     finish(child);
-    return {valueOf(lines, "longest"), valueOf(lines, "idle"), marketplace.site().ratingCount()};
+    return {valueOf(lines, "longest"),    valueOf(lines, "idle"), marketplace.site().ratingCount(),
+            valueOf(lines, "click"),      valueOf(lines, "step"), valueOf(lines, "left")};
 }
 
 void report(const char* self, const std::string& what, const std::string& label) {
@@ -177,6 +220,20 @@ void report(const char* self, const std::string& what, const std::string& label)
         label.c_str(), latency * 1e3, held.longestMs, off.longestMs,
         held.longestMs > 0 ? static_cast<double>(off.longestMs) / held.longestMs : -1.0,
         off.longestMs >= 0 && off.longestMs < 100 ? "met" : "NOT met", off.idleMs, rated.c_str());
+    std::fflush(stdout);
+}
+
+// The double click during the lookup, against its reference: one pause and
+// two exchanges (the rating form and its post), each measured in this run.
+void reportClick(const char* self) {
+    const Measured off = run(self, "click", false);
+    const double reference = off.stepMs + 2 * latency * 1e3;
+    std::printf(
+        "figure: a double click during a 1000-order deadline lookup, at %.0f ms an answer: "
+        "rated in %ld ms; one pause and two exchanges take %.0f ms (one lookup step %ld ms), "
+        "%.2fx; the rest of the lookup, %ld rows, would have taken some %ld ms\n",
+        latency * 1e3, off.clickMs, reference, off.stepMs,
+        reference > 0 ? off.clickMs / reference : -1.0, off.rowsLeft, off.rowsLeft * off.stepMs);
     std::fflush(stdout);
 }
 
@@ -196,5 +253,7 @@ int main(int argc, char** argv) {
         report(argv[0], "start", "a session start with 1000 orders");
     if (only.empty() || only == "tick")
         report(argv[0], "tick", "a tick of 30 due orders");
+    if (only.empty() || only == "click")
+        reportClick(argv[0]);
     return 0;
 }

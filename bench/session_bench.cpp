@@ -9,14 +9,14 @@
 #include <chrono>
 #include <cstdio>
 
-#include "app/lifecycle.h"
 #include "bench_harness.h"
 #include "marketplace.h"
-#include "orders/page_patterns.h"
 #include "orders/rating_schedule.h"
 #include "orders/sold_orders_query.h"
-#include "orders/text_between.h"
 #include "pages.h"
+#include "pages/page_patterns.h"
+#include "pages/text_between.h"
+#include "shell/lifecycle.h"
 #include "site_pages.h"
 #include "support/memory_controls.h"
 #include "text/pattern.h"

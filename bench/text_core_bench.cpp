@@ -5,9 +5,9 @@
 
 #include <cstring>
 
-#include "orders/page_patterns.h"
 #include "pages.h"
-#include "rating/rate_form_patterns.h"
+#include "pages/page_patterns.h"
+#include "pages/rate_form_patterns.h"
 #include "ratio_report.h"
 #include "text/pattern.h"
 

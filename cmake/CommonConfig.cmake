@@ -23,6 +23,14 @@ if(TESMIRA_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# ThreadSanitizer over every target: the windows' tests run under it, since an
+# exchange's transfer runs on a worker thread.
+option(TESMIRA_THREAD_SANITIZE "Build with ThreadSanitizer" OFF)
+if(TESMIRA_THREAD_SANITIZE)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
+
 # The fuzz targets' build: clang's coverage for libFuzzer in every object, with
 # both sanitizers, so that a fault anywhere in the readers stops the run.
 option(TESMIRA_FUZZ "Build the libFuzzer targets (needs clang)" OFF)
@@ -30,7 +38,10 @@ if(TESMIRA_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     message(FATAL_ERROR "TESMIRA_FUZZ needs clang: -DCMAKE_CXX_COMPILER=clang++")
   endif()
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all
-                      -fno-omit-frame-pointer)
+  # Clang 14 cannot place the function-type check before a coroutine's split
+  # parts ("Cannot represent a difference across sections"): that one check
+  # is left out; the readers the targets fuzz are no coroutines.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function
+                      -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()

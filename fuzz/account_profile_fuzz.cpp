@@ -2,8 +2,11 @@
 // the account's settings files: a name from a page must never place a file
 // outside the settings directory.
 
+#include <string_view>
+#include <vector>
+
 #include "fuzz_input.h"
-#include "session/session_start.h"
+#include "pages/account_profile.h"
 #include "settings/settings_paths.h"
 #include "text/gbk_texts.h"
 

@@ -2,7 +2,7 @@
 // domains and the merge of an older and a newer listing.
 
 #include "fuzz_input.h"
-#include "session/cookie_texts.h"
+#include "net/cookie_texts.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace tesmira;

@@ -1,9 +1,10 @@
 // An order's detail page: the two time patterns, the time reader and the
 // days left that the list shows.
 
+#include <vector>
+
 #include "fuzz_input.h"
-#include "orders/deadline_lookup.h"
-#include "orders/deal_time.h"
+#include "pages/deal_time.h"
 #include "text/gbk_texts.h"
 
 namespace {

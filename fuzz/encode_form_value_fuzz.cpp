@@ -3,7 +3,7 @@
 // the same for a head value, which keeps its other bytes as they are.
 
 #include "fuzz_input.h"
-#include "rating/encode_form_value.h"
+#include "pages/encode_form_value.h"
 
 namespace {
 

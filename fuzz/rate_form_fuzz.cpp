@@ -2,8 +2,8 @@
 // they read.
 
 #include "fuzz_input.h"
-#include "rating/encode_form_value.h"
-#include "rating/rate_form.h"
+#include "pages/encode_form_value.h"
+#include "pages/rate_form.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace tesmira;

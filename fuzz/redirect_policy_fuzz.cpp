@@ -5,7 +5,7 @@
 #include <strings.h>
 
 #include "fuzz_input.h"
-#include "session/redirect_policy.h"
+#include "net/redirect_policy.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace tesmira;

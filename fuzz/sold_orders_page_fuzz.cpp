@@ -2,8 +2,8 @@
 // rows and the page number.
 
 #include "fuzz_input.h"
-#include "orders/sold_orders_query.h"
-#include "orders/text_between.h"
+#include "pages/sold_orders_page.h"
+#include "pages/text_between.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace tesmira;

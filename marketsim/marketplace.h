@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "core/marketplace_hosts.h"
 #include "request_log.h"
 #include "scenario.h"
-#include "session/marketplace_hosts.h"
 #include "site.h"
 
 namespace marketsim {

@@ -11,9 +11,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/marketplace_hosts.h"
 #include "pages.h"
 #include "scenario.h"
-#include "session/marketplace_hosts.h"
 
 namespace httplib {
 struct Request;

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "app/command_line.h"
+#include "core/marketplace_hosts.h"
 #include "journal/sqlite_journal.h"
-#include "session/marketplace_hosts.h"
 #include "settings/settings_paths.h"
 #include "ui/desktop_config.h"
 

@@ -28,6 +28,30 @@ struct ContinueWith {
     void await_resume() noexcept {}
 };
 
+// The one owner of a coroutine's frame: moves, never copies, destroys.
+template <typename Promise>
+class OwnedFrame {
+public:
+    explicit OwnedFrame(std::coroutine_handle<Promise> handle) : handle_(handle) {}
+    OwnedFrame(OwnedFrame&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
+    OwnedFrame& operator=(OwnedFrame&& other) noexcept {
+        if (this != &other) {
+            reset();
+            handle_ = std::exchange(other.handle_, {});
+        }
+        return *this;
+    }
+    ~OwnedFrame() { reset(); }
+    std::coroutine_handle<Promise> get() const { return handle_; }
+
+private:
+    void reset() {
+        if (handle_)
+            handle_.destroy();
+    }
+    std::coroutine_handle<Promise> handle_;
+};
+
 struct PromiseBase {
     std::coroutine_handle<> continuation;
     std::suspend_always initial_suspend() noexcept { return {}; }
@@ -53,36 +77,22 @@ public:
         }
     };
 
-    Task(Task&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
-    Task& operator=(Task&& other) noexcept {
-        if (this != &other) {
-            destroy();
-            handle_ = std::exchange(other.handle_, {});
-        }
-        return *this;
-    }
-    ~Task() { destroy(); }
-
     bool await_ready() const noexcept { return false; }
     std::coroutine_handle<> await_suspend(std::coroutine_handle<> awaiting) noexcept {
-        handle_.promise().continuation = awaiting;
-        return handle_;
+        frame_.get().promise().continuation = awaiting;
+        return frame_.get();
     }
-    T await_resume() { return std::move(*handle_.promise().value); }
+    T await_resume() { return result(); }
 
     // For a caller that is no coroutine: runs the task until it first waits.
-    void start() { handle_.resume(); }
-    bool done() const { return handle_ && handle_.done(); }
+    void start() { frame_.get().resume(); }
+    bool done() const { return frame_.get() && frame_.get().done(); }
     // The result of a task that is done.
-    T result() { return std::move(*handle_.promise().value); }
+    T result() { return std::move(*frame_.get().promise().value); }
 
 private:
-    explicit Task(std::coroutine_handle<promise_type> handle) : handle_(handle) {}
-    void destroy() {
-        if (handle_)
-            handle_.destroy();
-    }
-    std::coroutine_handle<promise_type> handle_;
+    explicit Task(std::coroutine_handle<promise_type> handle) : frame_(handle) {}
+    detail::OwnedFrame<promise_type> frame_;
 };
 
 template <>
@@ -96,34 +106,20 @@ public:
         void return_void() noexcept {}
     };
 
-    Task(Task&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
-    Task& operator=(Task&& other) noexcept {
-        if (this != &other) {
-            destroy();
-            handle_ = std::exchange(other.handle_, {});
-        }
-        return *this;
-    }
-    ~Task() { destroy(); }
-
     bool await_ready() const noexcept { return false; }
     std::coroutine_handle<> await_suspend(std::coroutine_handle<> awaiting) noexcept {
-        handle_.promise().continuation = awaiting;
-        return handle_;
+        frame_.get().promise().continuation = awaiting;
+        return frame_.get();
     }
     void await_resume() noexcept {}
 
-    void start() { handle_.resume(); }
-    bool done() const { return handle_ && handle_.done(); }
+    void start() { frame_.get().resume(); }
+    bool done() const { return frame_.get() && frame_.get().done(); }
     void result() {}
 
 private:
-    explicit Task(std::coroutine_handle<promise_type> handle) : handle_(handle) {}
-    void destroy() {
-        if (handle_)
-            handle_.destroy();
-    }
-    std::coroutine_handle<promise_type> handle_;
+    explicit Task(std::coroutine_handle<promise_type> handle) : frame_(handle) {}
+    detail::OwnedFrame<promise_type> frame_;
 };
 
 }  // namespace tesmira

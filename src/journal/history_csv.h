@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "journal/rating_journal.h"
+#include "core/rating_journal.h"
 
 namespace tesmira {
 

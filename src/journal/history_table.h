@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "journal/journal_entry.h"
+#include "core/journal_entry.h"
 
 namespace tesmira {
 

@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "journal/rating_journal.h"
+#include "core/rating_journal.h"
 
 struct sqlite3;
 struct sqlite3_stmt;

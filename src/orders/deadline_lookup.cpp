@@ -1,14 +1,15 @@
 #include "orders/deadline_lookup.h"
 
-#include "orders/deal_time.h"
-#include "orders/page_patterns.h"
 #include "orders/rating_schedule.h"
 #include "orders/request_chain.h"
-#include "rating/encode_form_value.h"
-#include "session/response_text.h"
+#include "pages/deal_time.h"
+#include "pages/encode_form_value.h"
+#include "pages/page_patterns.h"
+#include "session/marketplace_exchange.h"
 #include "session/session_lapse.h"
 #include "text/gbk_texts.h"
 #include "text/pattern.h"
+#include "text/response_text.h"
 
 namespace tesmira {
 namespace {
@@ -16,16 +17,6 @@ namespace {
 constexpr int pauseAfterEachOrderMs = 1000;
 
 }  // namespace
-
-std::optional<std::string> readDealTime(std::string_view detailPage) {
-    static const Pattern dataField(dealTimePattern);
-    static const Pattern confirmElement(confirmTimePattern);
-    if (auto match = dataField.findFirst(detailPage))
-        return match->group(1);
-    if (auto match = confirmElement.findFirst(detailPage))
-        return match->group(1);
-    return std::nullopt;
-}
 
 void sortPendingByTime(Program& program, int column) {
     program.controls.pendingList.sortRows(

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/program.h"
+#include "core/program.h"
 
 namespace tesmira {
 
@@ -14,10 +14,6 @@ namespace tesmira {
 // the pane to a trade page, whose load resumes the lookup (login watcher).
 // True when every row was done. Other handlers run in its pauses.
 Task<bool> lookUpDeadlines(Program& program);
-
-// The deal time an order detail page shows: its data field, else its
-// confirm-time element; none when it shows neither.
-std::optional<std::string> readDealTime(std::string_view detailPage);
 
 // Sorts pendingList by the time texts of `column`, earliest first.
 void sortPendingByTime(Program& program, int column);

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/recovery_state.h"
-#include "rating/submit_rating.h"
+#include "core/rating_outcome.h"
+#include "core/recovery_state.h"
 
 namespace tesmira {
 

@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "journal/journal_record.h"
-#include "orders/deal_time.h"
 #include "orders/rating_backoff.h"
-#include "rating/encode_form_value.h"
+#include "pages/deal_time.h"
+#include "pages/encode_form_value.h"
+#include "rating/journal_record.h"
 #include "rating/rate_order.h"
 #include "session/session_lapse.h"
 #include "settings/settings_store.h"

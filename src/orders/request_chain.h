@@ -7,7 +7,7 @@
 // The outermost chain, when it ends, sets the next resync by how it went:
 // soon after a failure (backing off), in the usual rhythm after a success.
 
-#include "app/program.h"
+#include "core/program.h"
 
 namespace tesmira {
 

@@ -3,7 +3,7 @@
 // whose rating period opens after the session start is listed and rated, and
 // so that one failed request does not end the program's work for the day.
 
-#include "app/program.h"
+#include "core/program.h"
 
 namespace tesmira {
 

@@ -2,51 +2,17 @@
 
 #include <limits>
 
+#include "net/request_headers.h"
 #include "orders/deadline_lookup.h"
-#include "orders/page_patterns.h"
 #include "orders/rating_schedule.h"
 #include "orders/request_chain.h"
-#include "orders/text_between.h"
-#include "session/request_headers.h"
+#include "pages/sold_orders_page.h"
+#include "session/marketplace_exchange.h"
 #include "session/session_lapse.h"
 #include "text/decimal_text.h"
 #include "text/gbk_texts.h"
-#include "text/pattern.h"
 
 namespace tesmira {
-
-std::string soldOrdersQueryBody(int pageNumber, std::string_view sellerNumId) {
-    return "event_submit_do_query=1&closeorder_flag=1&isArchive=false&isArchiveDefault=0&user_type="
-           "1"
-           "&pageNum=" +
-           std::to_string(pageNumber) +
-           "&order=desc&order_type=orderList&isQueryMore=&select_shop_name=&isOwnOfficialShop=false"
-           "&sellerNumID=" +
-           std::string(sellerNumId) +
-           "&from_flag=&timeStamp=&sessionID=&authType=1&auctionTitle=&bizOrderTimeBegin="
-           "&bizOrderHourBegin=00&bizOrderMinBegin=&bizOrderTimeEnd=&bizOrderHourEnd=00"
-           "&bizOrderMinEnd=&buyerNick=&auctionStatus=ALL&commentStatus=I_HAS_NOT_COMMENT"
-           "&bizOrderId=&logisticsService=ALL&tradeDissension=ALL&auctionType=0&queryBizType="
-           "&shopName=All&action=itemlist/QueryAction";
-}
-
-std::optional<SoldOrdersPage> readSoldOrdersPage(std::string_view answer) {
-    static const Pattern rowPattern(soldOrderRowPattern);
-    static const Pattern pagePattern(currentPagePattern);
-    std::string data = textBetween(answer, "window.data", "</script>");
-    if (data.empty())
-        data = textBetween(answer, "window.data", "</SCRIPT>");
-    if (data.empty()) {
-        return std::nullopt;
-    }
-    SoldOrdersPage page;
-    for (const PatternMatch& row : rowPattern.findAll(data))
-        page.rows.push_back({row.group(1), row.group(2), row.group(3)});
-    const auto current = pagePattern.findFirst(data);
-    page.currentPage =
-        current ? leadingInteger(current->group(1)) : static_cast<int>(page.rows.size()) + 1;
-    return page;
-}
 
 Task<QueryStep> querySoldOrdersPage(Program& program, int& pageNumber) {
     Controls& c = program.controls;

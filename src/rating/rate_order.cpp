@@ -1,6 +1,6 @@
 #include "rating/rate_order.h"
 
-#include "journal/journal_record.h"
+#include "rating/journal_record.h"
 #include "settings/settings_store.h"
 
 namespace tesmira {

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "app/program.h"
-#include "journal/journal_entry.h"
+#include "core/journal_entry.h"
+#include "core/program.h"
 #include "rating/submit_rating.h"
 
 namespace tesmira {

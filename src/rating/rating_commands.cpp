@@ -1,6 +1,6 @@
 #include "rating/rating_commands.h"
 
-#include "journal/journal_record.h"
+#include "rating/journal_record.h"
 #include "rating/rate_order.h"
 #include "text/gbk_texts.h"
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "app/program.h"
-#include "app/window_chrome.h"
+#include "core/program.h"
+#include "shell/window_chrome.h"
 
 namespace tesmira {
 

@@ -1,11 +1,12 @@
 #include "rating/submit_rating.h"
 
-#include "rating/encode_form_value.h"
-#include "rating/rate_form.h"
-#include "session/request_headers.h"
-#include "session/response_text.h"
+#include "net/request_headers.h"
+#include "pages/encode_form_value.h"
+#include "pages/rate_form.h"
+#include "session/marketplace_exchange.h"
 #include "session/session_lapse.h"
 #include "text/gbk_texts.h"
+#include "text/response_text.h"
 
 namespace tesmira {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/program.h"
-#include "rating/rating_outcome.h"
+#include "core/program.h"
+#include "core/rating_outcome.h"
 
 namespace tesmira {
 

@@ -1,11 +1,11 @@
 #include "session/login_watcher.h"
 
-#include "app/lifecycle.h"
 #include "orders/deadline_lookup.h"
 #include "orders/request_chain.h"
-#include "session/page_addresses.h"
+#include "pages/page_addresses.h"
 #include "session/session_lapse.h"
 #include "session/session_start.h"
+#include "shell/lifecycle.h"
 #include "text/gbk_texts.h"
 
 namespace tesmira {

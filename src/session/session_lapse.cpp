@@ -1,7 +1,7 @@
 #include "session/session_lapse.h"
 
 #include "orders/resync.h"
-#include "session/page_addresses.h"
+#include "pages/page_addresses.h"
 #include "text/gbk_texts.h"
 
 namespace tesmira {
@@ -22,24 +22,6 @@ bool interrupt(Program& program, std::string_view balloonText) {
 }
 
 }  // namespace
-
-Task<std::string> marketplaceExchange(Program& program, std::string verb, std::string address,
-                                      std::vector<HttpHeader> headers,
-                                      std::optional<std::string> body, Resend resend) {
-    std::string answer =
-        co_await httpExchange(program.state.httpRequest.get(), std::move(verb), std::move(address),
-                              std::move(headers), std::move(body), resend);
-    const ExchangeOutcome outcome = lastExchangeOutcome(program.state.httpRequest.get());
-    if (outcome.end == ExchangeEnd::answered && isLoginPage(program.hosts, outcome.finalAddress)) {
-        sessionLapsed(program);
-    }
-    co_return answer;
-}
-
-bool lastExchangeUnanswered(const Program& program) {
-    const ExchangeEnd end = lastExchangeOutcome(program.state.httpRequest.get()).end;
-    return end == ExchangeEnd::noAnswer || end == ExchangeEnd::tooLarge;
-}
 
 void sessionLapsed(Program& program) {
     // The seller logs in again in the pane; the home page leads there, and

@@ -1,11 +1,11 @@
 #include "settings/settings_store.h"
 
-#include "session/response_text.h"
 #include "settings/profile_file.h"
 #include "settings/settings_file.h"
 #include "settings/settings_paths.h"
 #include "text/decimal_text.h"
 #include "text/gbk_texts.h"
+#include "text/response_text.h"
 
 namespace tesmira {
 namespace {

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/shared_state.h"
+#include "core/shared_state.h"
 
 namespace tesmira {
 

@@ -5,7 +5,7 @@
 #include <QWebEngineView>
 #include <functional>
 
-#include "app/controls.h"
+#include "core/controls.h"
 
 namespace tesmira::ui {
 

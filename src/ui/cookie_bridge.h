@@ -14,7 +14,7 @@
 #include <QWebEngineCookieStore>
 #include <vector>
 
-#include "session/cookie_store.h"
+#include "net/cookie_store.h"
 
 namespace tesmira::ui {
 

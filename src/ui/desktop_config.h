@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "session/http_exchange.h"
-#include "session/marketplace_hosts.h"
+#include "core/marketplace_hosts.h"
+#include "net/http_exchange.h"
 #include "text/local_time.h"
 
 namespace tesmira::ui {

@@ -6,8 +6,8 @@
 #include <QWebEngineCookieStore>
 #include <QWebEngineSettings>
 
-#include "app/lifecycle.h"
-#include "session/certificate_authority.h"
+#include "net/certificate_authority.h"
+#include "shell/lifecycle.h"
 #include "ui/single_instance.h"
 #include "ui/termination_signal.h"
 

@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/program.h"
+#include "core/program.h"
 #include "journal/sqlite_journal.h"
 #include "ui/browser_page.h"
 #include "ui/cookie_bridge.h"

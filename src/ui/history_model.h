@@ -7,7 +7,7 @@
 #include <map>
 #include <vector>
 
-#include "journal/rating_journal.h"
+#include "core/rating_journal.h"
 
 namespace tesmira::ui {
 

@@ -13,7 +13,7 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "journal/rating_journal.h"
+#include "core/rating_journal.h"
 #include "text/local_time.h"
 #include "ui/history_model.h"
 

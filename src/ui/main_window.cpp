@@ -8,12 +8,12 @@
 #include <QSignalBlocker>
 #include <QWindow>
 
-#include "app/autostart.h"
-#include "app/lifecycle.h"
 #include "orders/rating_schedule.h"
 #include "orders/resync.h"
 #include "rating/rating_commands.h"
 #include "session/login_watcher.h"
+#include "settings/autostart.h"
+#include "shell/lifecycle.h"
 #include "ui/flat_button.h"
 #include "ui/gbk_qt.h"
 #include "ui/popup_browser_window.h"
@@ -30,6 +30,9 @@ const QColor titleBandColour(96, 96, 224);
 
 MainWindow::MainWindow(MainWindowOptions options)
     : options_(std::move(options)),
+      scheduler_(options_.pauseScale),
+      handlers_(scheduler_),
+      waits_(handlers_),
       titleShape_(this),
       logoPicture_(&titleShape_),
       titleLabel_(&titleShape_),
@@ -54,9 +57,6 @@ MainWindow::MainWindow(MainWindowOptions options)
       ratedList_(ratedView_, {{QStringLiteral("订单编号"), 120, Qt::AlignLeft},
                               {QStringLiteral("买家名称"), 150, Qt::AlignLeft},
                               {QStringLiteral("评价状态"), 90, Qt::AlignLeft}}),
-      scheduler_(options_.pauseScale),
-      handlers_(scheduler_),
-      waits_(handlers_),
       status_(statusFixedPart_, statusPart_),
       autoRateTimer_(handlers_, [this] { return autoRateTick(*program_); }),
       refreshTimer_(handlers_, handlerOf([this] { refreshTick(*program_); })),

@@ -16,9 +16,9 @@
 #include <memory>
 #include <optional>
 
-#include "app/program.h"
-#include "app/window_chrome.h"
 #include "core/handler_queue.h"
+#include "core/program.h"
+#include "shell/window_chrome.h"
 #include "ui/browser_page.h"
 #include "ui/browser_pane_control.h"
 #include "ui/exchange_off_thread.h"

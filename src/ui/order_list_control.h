@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/controls.h"
+#include "core/controls.h"
 
 namespace tesmira::ui {
 

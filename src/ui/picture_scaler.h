@@ -1,7 +1,7 @@
 #pragma once
 // Decodes the avatar with QImage for the window icon.
 
-#include "app/controls.h"
+#include "core/controls.h"
 
 namespace tesmira::ui {
 

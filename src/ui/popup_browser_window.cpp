@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 
-#include "app/lifecycle.h"
+#include "shell/lifecycle.h"
 #include "ui/window_size.h"
 
 namespace tesmira::ui {

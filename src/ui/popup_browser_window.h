@@ -6,7 +6,7 @@
 #include <QDialog>
 #include <QWebEngineView>
 
-#include "app/program.h"
+#include "core/program.h"
 #include "ui/browser_page.h"
 #include "ui/browser_pane_control.h"
 

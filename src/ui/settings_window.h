@@ -9,8 +9,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "app/program.h"
-#include "settings/settings_window.h"
+#include "core/program.h"
+#include "shell/settings_window.h"
 
 namespace tesmira::ui {
 

@@ -8,7 +8,7 @@
 #include <functional>
 #include <optional>
 
-#include "app/controls.h"
+#include "core/controls.h"
 #include "core/handler_queue.h"
 
 namespace tesmira::ui {

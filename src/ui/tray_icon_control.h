@@ -7,7 +7,7 @@
 #include <QSystemTrayIcon>
 #include <functional>
 
-#include "app/controls.h"
+#include "core/controls.h"
 
 namespace tesmira::ui {
 

@@ -1,4 +1,4 @@
-#include "app/autostart.h"
+#include "settings/autostart.h"
 
 #include <gtest/gtest.h>
 

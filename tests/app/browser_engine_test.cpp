@@ -1,4 +1,4 @@
-#include "app/browser_engine.h"
+#include "shell/browser_engine.h"
 
 #include <gtest/gtest.h>
 

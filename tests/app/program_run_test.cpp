@@ -6,17 +6,19 @@
 
 #include <algorithm>
 
-#include "app/lifecycle.h"
-#include "app/window_chrome.h"
 #include "orders/deadline_lookup.h"
 #include "orders/rating_schedule.h"
 #include "orders/sold_orders_query.h"
+#include "pages/account_profile.h"
+#include "pages/sold_orders_page.h"
 #include "rating/rating_commands.h"
 #include "rating/submit_rating.h"
 #include "session/login_watcher.h"
 #include "session/session_start.h"
 #include "settings/settings_file.h"
 #include "settings/settings_store.h"
+#include "shell/lifecycle.h"
+#include "shell/window_chrome.h"
 #include "support/gbk_text.h"
 #include "support/marketplace_fixture.h"
 #include "support/program_fixture.h"

@@ -7,10 +7,10 @@
 
 #include <algorithm>
 
-#include "app/window_chrome.h"
 #include "orders/rating_backoff.h"
 #include "orders/resync.h"
 #include "rating/rating_commands.h"
+#include "shell/window_chrome.h"
 #include "support/gbk_text.h"
 #include "support/locale_in_force.h"
 #include "support/program_fixture.h"

@@ -1,8 +1,8 @@
-#include "app/window_chrome.h"
+#include "shell/window_chrome.h"
 
 #include <gtest/gtest.h>
 
-#include "app/lifecycle.h"
+#include "shell/lifecycle.h"
 #include "support/gbk_text.h"
 #include "support/program_fixture.h"
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "support/memory_controls.h"
+#include "support/parked_chain.h"
 
 namespace tesmira {
 namespace {
@@ -87,16 +88,10 @@ TEST_F(HandlerQueueTest, APausedHandlerWaitsItsTurnBehindOneThatHoldsIt) {
     // A handler that holds the turn past the lookup's pause: its own
     // exchange, which the lookup must not interrupt.
     std::coroutine_handle<> exchange;
-    struct Exchange {
-        std::coroutine_handle<>& parked;
-        bool await_ready() const noexcept { return false; }
-        void await_suspend(std::coroutine_handle<> h) noexcept { parked = h; }
-        void await_resume() const noexcept {}
-    };
     handlers.run([&]() -> Task<void> {
         return [](HandlerQueueTest& t, std::coroutine_handle<>& parked) -> Task<void> {
             t.ran.push_back("rating posts");
-            co_await Exchange{parked};
+            co_await test::Park{parked};
             t.ran.push_back("rating answered");
         }(*this, exchange);
     });
@@ -163,13 +158,7 @@ TEST_F(HandlerQueueTest, ClosingRunsNothingMoreAndDestroysTheWaitingFrames) {
     std::coroutine_handle<> exchange;
     handlers.run([&]() -> Task<void> {
         return [](HandlerQueueTest& t, std::coroutine_handle<>& parked) -> Task<void> {
-            struct Park {
-                std::coroutine_handle<>& parked;
-                bool await_ready() const noexcept { return false; }
-                void await_suspend(std::coroutine_handle<> h) noexcept { parked = h; }
-                void await_resume() const noexcept {}
-            };
-            co_await Park{parked};
+            co_await test::Park{parked};
             t.ran.push_back("answer taken");
         }(*this, exchange);
     });

@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app/window_chrome.h"
 #include "journal/sqlite_journal.h"
 #include "orders/rating_schedule.h"
 #include "rating/rating_commands.h"
 #include "settings/settings_file.h"
+#include "shell/window_chrome.h"
 #include "support/gbk_text.h"
 #include "support/program_fixture.h"
 #include "support/write_protection.h"

@@ -9,10 +9,10 @@
 #include <atomic>
 #include <chrono>
 
-#include "orders/page_patterns.h"
-#include "orders/text_between.h"
-#include "rating/encode_form_value.h"
-#include "session/request_headers.h"
+#include "net/request_headers.h"
+#include "pages/encode_form_value.h"
+#include "pages/page_patterns.h"
+#include "pages/text_between.h"
 #include "support/gbk_text.h"
 #include "support/marketplace_fixture.h"
 #include "text/local_time.h"

@@ -1,4 +1,4 @@
-#include "orders/deal_time.h"
+#include "pages/deal_time.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // The page patterns over the simulated marketplace's pages: what the program
 // reads from a sold-orders answer and a rating form, fragment for fragment.
 
-#include "orders/page_patterns.h"
+#include "pages/page_patterns.h"
 
 #include <gtest/gtest.h>
 
-#include "orders/text_between.h"
 #include "pages.h"
-#include "rating/rate_form_patterns.h"
+#include "pages/rate_form_patterns.h"
+#include "pages/text_between.h"
 #include "support/gbk_text.h"
 #include "text/pattern.h"
 

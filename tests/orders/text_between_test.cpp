@@ -1,4 +1,4 @@
-#include "orders/text_between.h"
+#include "pages/text_between.h"
 
 #include <gtest/gtest.h>
 

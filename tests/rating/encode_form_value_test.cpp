@@ -1,4 +1,4 @@
-#include "rating/encode_form_value.h"
+#include "pages/encode_form_value.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "rating/rate_form.h"
+#include "pages/rate_form.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The demo's browser pane trusts the simulated marketplace's authority, and
 // nothing else, through this check.
 
-#include "session/certificate_authority.h"
+#include "net/certificate_authority.h"
 
 #include <gtest/gtest.h>
 #include <openssl/pem.h>

@@ -1,4 +1,4 @@
-#include "session/cookie_clearing.h"
+#include "net/cookie_clearing.h"
 
 #include <gtest/gtest.h>
 

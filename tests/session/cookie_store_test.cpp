@@ -1,4 +1,4 @@
-#include "session/cookie_store.h"
+#include "net/cookie_store.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "session/cookie_texts.h"
+#include "net/cookie_texts.h"
 
 #include <gtest/gtest.h>
 

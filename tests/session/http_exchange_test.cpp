@@ -1,4 +1,4 @@
-#include "session/http_exchange.h"
+#include "net/http_exchange.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <map>
 #include <set>
 
-#include "session/request_headers.h"
+#include "net/request_headers.h"
 #include "support/gbk_text.h"
 #include "support/marketplace_fixture.h"
 #include "support/test_cookie.h"

@@ -1,4 +1,4 @@
-#include "session/redirect_policy.h"
+#include "net/redirect_policy.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "session/response_text.h"
+#include "text/response_text.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "pages/account_profile.h"
 #include "support/gbk_text.h"
 #include "support/program_fixture.h"
 

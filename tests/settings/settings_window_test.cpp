@@ -1,4 +1,4 @@
-#include "settings/settings_window.h"
+#include "shell/settings_window.h"
 
 #include <gtest/gtest.h>
 

@@ -15,7 +15,7 @@
 #include <random>
 #include <set>
 
-#include "orders/deal_time.h"
+#include "pages/deal_time.h"
 #include "support/program_fixture.h"
 #include "support/resident_memory.h"
 #include "text/gbk_texts.h"

@@ -7,7 +7,7 @@
 
 #include <chrono>
 
-#include "session/http_exchange.h"
+#include "net/http_exchange.h"
 #include "support/memory_controls.h"
 
 namespace tesmira::test {

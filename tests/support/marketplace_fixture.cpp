@@ -1,6 +1,6 @@
 #include "support/marketplace_fixture.h"
 
-#include "rating/encode_form_value.h"
+#include "pages/encode_form_value.h"
 
 namespace tesmira::test {
 namespace {

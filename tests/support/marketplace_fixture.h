@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "marketplace.h"
-#include "session/cookie_store.h"
-#include "session/http_exchange.h"
+#include "net/cookie_store.h"
+#include "net/http_exchange.h"
 
 namespace tesmira::test {
 

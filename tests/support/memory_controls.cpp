@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/lifecycle.h"
 #include "session/login_watcher.h"
+#include "shell/lifecycle.h"
 
 namespace tesmira::test {
 

@@ -14,7 +14,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "app/program.h"
+#include "core/program.h"
+#include "net/http_exchange.h"
 #include "support/fixed_clock.h"
 
 namespace tesmira::test {

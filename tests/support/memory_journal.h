@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "journal/rating_journal.h"
+#include "core/rating_journal.h"
 
 namespace tesmira::test {
 

@@ -1,11 +1,11 @@
 #include "support/program_fixture.h"
 
-#include "app/lifecycle.h"
-#include "app/window_chrome.h"
 #include "orders/rating_schedule.h"
 #include "orders/resync.h"
-#include "rating/encode_form_value.h"
+#include "pages/encode_form_value.h"
 #include "rating/rating_commands.h"
+#include "shell/lifecycle.h"
+#include "shell/window_chrome.h"
 
 namespace tesmira::test {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "session/cookie_store.h"
+#include "net/cookie_store.h"
 
 namespace tesmira::test {
 

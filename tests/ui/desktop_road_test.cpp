@@ -11,12 +11,12 @@
 #include <QTest>
 #include <QWebEnginePage>
 
-#include "app/window_chrome.h"
 #include "demo_scenario.h"
 #include "desktop_session.h"
 #include "orders/resync.h"
 #include "settings/settings_paths.h"
 #include "settings/settings_store.h"
+#include "shell/window_chrome.h"
 #include "support/gbk_text.h"
 #include "text/gbk_texts.h"
 #include "ui/flat_button.h"

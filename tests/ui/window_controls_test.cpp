@@ -15,6 +15,7 @@
 #include <QWebEngineProfile>
 
 #include "support/gbk_text.h"
+#include "support/parked_chain.h"
 #include "ui/cookie_bridge.h"
 #include "ui/gbk_qt.h"
 #include "ui/order_list_control.h"
@@ -58,18 +59,6 @@ bool loadOnePage(QWebEnginePage& page) {
     QSignalSpy loaded(&page, &QWebEnginePage::loadFinished);
     page.setHtml("<p>shop</p>", QUrl("https://i.market.localhost/"));
     return loaded.wait(20000);
-}
-
-// A handler that holds the turn until `parked` is resumed, as one that
-// waits for the marketplace does.
-tesmira::Task<void> holdTheTurn(std::coroutine_handle<>& parked) {
-    struct Park {
-        std::coroutine_handle<>& parked;
-        bool await_ready() const noexcept { return false; }
-        void await_suspend(std::coroutine_handle<> chain) noexcept { parked = chain; }
-        void await_resume() const noexcept {}
-    };
-    co_await Park{parked};
 }
 
 }  // namespace
@@ -243,7 +232,7 @@ private slots:
         ui::TimerControl timer(handlers, tesmira::handlerOf([&] { ++ticks; }));
         timer.setInterval(60000);
         std::coroutine_handle<> exchange;
-        handlers.run([&] { return holdTheTurn(exchange); });
+        handlers.run([&] { return tesmira::test::holdTheTurn(exchange); });
         for (int n = 0; n < 3; ++n)
             timer.tickNow();  // as the timer gives its ticks
         QCOMPARE(ticks, 0);

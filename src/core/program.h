@@ -1,0 +1,46 @@
+#pragma once
+// The application's one Program value: the shared state, the marketplace it
+// talks to, where the settings live, the shared cookie store, and the
+// controls. Every handler takes it; nothing of it is global.
+
+#include <filesystem>
+#include <memory>
+
+#include "core/controls.h"
+#include "core/handler_queue.h"
+#include "core/marketplace_hosts.h"
+#include "core/rating_journal.h"
+#include "core/shared_state.h"
+#include "text/local_time.h"
+
+namespace tesmira {
+
+class CookieStore;  // the HTTP client's, shared with the browser panes
+
+struct Controls {
+    OrderList& pendingList;
+    OrderList& ratedList;
+    StatusBar& statusBar;
+    Timer& autoRateTimer;
+    Timer& refreshTimer;
+    Timer& resyncTimer;  // reads the sold orders again while the program runs
+    LoginPane& loginBrowser;
+    PopupOpener& popup;
+    Clipboard& clipboard;
+    TrayIcon& trayIcon;
+    HandlerQueue& handlers;  // every handler runs through it, one at a time
+    MainWindowView& window;
+    const PictureScaler& pictures;
+    const Clock& clock;
+    RatingJournal& journal;  // every rating attempt, for the seller's record
+};
+
+struct Program {
+    SharedState state;
+    MarketplaceHosts hosts;
+    std::filesystem::path settingsDirectory;
+    CookieStore& cookies;
+    Controls controls;
+};
+
+}  // namespace tesmira

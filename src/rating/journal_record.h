@@ -1,0 +1,35 @@
+#pragma once
+// What the handlers write to the journal of ratings, and read from it: every
+// attempt as it ends, whoever started it; whether an order was confirmed
+// before; and what the seller sees of it in the status bar and the tray's tip.
+
+#include <string>
+#include <string_view>
+
+#include "core/journal_entry.h"
+#include "core/program.h"
+
+namespace tesmira {
+
+// Records one attempt, its texts in GBK as the program holds them. A journal
+// that cannot be written never stops a rating.
+void journalRatingAttempt(Program& program, RatingSource source, std::string_view orderId,
+                          std::string_view buyerName, bool good, std::string_view text,
+                          const RatingAttempt& attempt);
+
+// The last word of a handler that rated: the status bar says once in a run
+// that the journal could not be written. Said at the end, it is not lost
+// under the handler's own status text.
+void showJournalUnavailable(Program& program);
+
+// True when the journal shows the order rated, and confirmed, for the
+// logged-in account: an automatic rating must not post it again.
+bool confirmedInJournal(Program& program, std::string_view orderId);
+
+// The tray's tip: the account's name and the orders confirmed for it today.
+void showRatedToday(Program& program);
+
+// "已自动评价 N 个订单（HH:MM）", with "，N 个失败" when some failed (GBK).
+std::string autoRatedStatus(LocalTime now, int rated, int failed);
+
+}  // namespace tesmira

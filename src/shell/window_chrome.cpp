@@ -1,0 +1,58 @@
+#include "shell/window_chrome.h"
+
+#include "session/session_lapse.h"
+#include "text/gbk_texts.h"
+
+namespace tesmira {
+
+void minimizeToTray(Program& program) {
+    if (program.state.accountName.empty()) {
+        return;
+    }
+    // With no notification area a hidden window could never come back: it
+    // goes to the taskbar instead, until a tray appears.
+    if (!program.controls.trayIcon.available()) {
+        program.controls.window.minimizeWindow();
+        return;
+    }
+    program.controls.window.setWindowVisible(false);
+    program.controls.trayIcon.showBalloon(program.state.accountName, gbk::trayBalloonText, 3000);
+}
+
+void restoreFromTray(Program& program) {
+    program.controls.window.setWindowVisible(true);
+    // The seller came back to log in again or to type a code: the pane first.
+    if (sessionInterrupted(program)) {
+        program.controls.loginBrowser.show();
+        program.controls.loginBrowser.raise();
+    }
+}
+
+std::optional<OrderMenuTarget> showOrderMenu(Program& program, ListRole list) {
+    OrderList& control =
+        list == ListRole::pending ? program.controls.pendingList : program.controls.ratedList;
+    const std::vector<int> rows = control.selectedRows();
+    if (rows.empty()) {
+        return std::nullopt;
+    }
+    program.state.activeListName =
+        list == ListRole::pending ? gbk::pendingListName : gbk::ratedListName;
+    OrderMenuTarget target{list, {}};
+    for (const int row : rows)
+        target.orderIds.push_back(control.cellText(row, PendingColumn::orderId));
+    return target;
+}
+
+// The list tested for its selection is the one the menu was opened over; the
+// first design looked at pendingList whatever the list, so copying from
+// ratedList mostly did nothing.
+void copyOrderNumber(Program& program, const OrderMenuTarget& target) {
+    if (target.orderIds.size() != 1) {
+        return;
+    }
+    const std::string& orderId = target.orderIds.front();
+    program.controls.clipboard.setText(orderId);
+    program.controls.statusBar.setText(1, orderId + std::string(gbk::copiedSuffix));
+}
+
+}  // namespace tesmira

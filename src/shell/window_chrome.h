@@ -1,0 +1,31 @@
+#pragma once
+// The main window's own commands: hiding into the tray and back, the order
+// menu over a list, copying an order number.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/program.h"
+
+namespace tesmira {
+
+// Before login the window cannot be hidden; without a tray it is minimized
+// to the taskbar instead.
+void minimizeToTray(Program& program);
+void restoreFromTray(Program& program);
+// What the order menu's commands act on: the list it opened over and the
+// orders selected there when it opened, in the list's order. Later clicks
+// change neither.
+struct OrderMenuTarget {
+    ListRole list;
+    std::vector<std::string> orderIds;
+};
+
+// The target when the order menu is to open over `list`, which has selected
+// rows; the list is then the one a row command acts on. None opens no menu.
+std::optional<OrderMenuTarget> showOrderMenu(Program& program, ListRole list);
+// Copies the order number when the menu opened over one selected row.
+void copyOrderNumber(Program& program, const OrderMenuTarget& target);
+
+}  // namespace tesmira
