@@ -34,8 +34,8 @@ Task<bool> lookUpDeadlines(Program& program) {
     // by a later run, and indexes past the end read as empty and are skipped.
     const int rowCount = c.pendingList.rowCount();
     for (int i = 0; i < rowCount; ++i) {
-        const std::string orderId = c.pendingList.cellText(i, 0);
-        if (!c.pendingList.cellText(i, 2).empty() || orderId.empty()) {
+        const std::string orderId = c.pendingList.cellText(i, PendingColumn::orderId);
+        if (!c.pendingList.cellText(i, PendingColumn::dealTime).empty() || orderId.empty()) {
             continue;
         }
         const std::string page = responseText(co_await marketplaceExchange(
@@ -52,15 +52,17 @@ Task<bool> lookUpDeadlines(Program& program) {
         }
         // A handler that ran in the last pause may have moved the rows: the
         // time goes to the order it was fetched for.
-        const int row =
-            c.pendingList.cellText(i, 0) == orderId ? i : c.pendingList.findRow(orderId);
+        const int row = c.pendingList.cellText(i, PendingColumn::orderId) == orderId
+                            ? i
+                            : c.pendingList.findRow(orderId);
         if (row >= 0) {
-            c.pendingList.setCellText(row, 2, *dealTime);
-            c.pendingList.setCellText(row, 3, daysLeftText(c.clock, readTimeText(*dealTime)));
+            c.pendingList.setCellText(row, PendingColumn::dealTime, *dealTime);
+            c.pendingList.setCellText(row, PendingColumn::daysLeft,
+                                      daysLeftText(c.clock, readTimeText(*dealTime)));
         }
         co_await c.handlers.pause(pauseAfterEachOrderMs);
     }
-    sortPendingByTime(program, 2);
+    sortPendingByTime(program, PendingColumn::dealTime);
     c.statusBar.setText(1, gbk::dataReadText);
     c.refreshTimer.setInterval(120000);
     c.autoRateTimer.setInterval(autoRatePeriodMs);

@@ -39,12 +39,12 @@ Task<QueryStep> querySoldOrdersPage(Program& program, int& pageNumber) {
         if (row.status == gbk::otherSideRatedStatus) {
             if (c.ratedList.findRow(row.orderId) < 0) {
                 const int at = c.ratedList.insertRow(0, row.orderId);
-                c.ratedList.setCellText(at, 1, row.buyerName);
-                c.ratedList.setCellText(at, 2, gbk::buyerRatedText);
+                c.ratedList.setCellText(at, RatedColumn::buyerName, row.buyerName);
+                c.ratedList.setCellText(at, RatedColumn::rateStatus, gbk::buyerRatedText);
             }
         } else if (c.pendingList.findRow(row.orderId) < 0) {
             const int at = c.pendingList.insertRow(0, row.orderId);
-            c.pendingList.setCellText(at, 1, row.buyerName);
+            c.pendingList.setCellText(at, PendingColumn::buyerName, row.buyerName);
         }
     }
     const int rowCount = static_cast<int>(page->rows.size());

@@ -294,7 +294,7 @@ void MainWindow::openHistory() {
 
 void MainWindow::bringToFront() {
     if (program_ != nullptr)
-        restoreFromTray(*program_);
+        handle(handlerOf([this] { restoreFromTray(*program_); }));
     else
         setWindowVisible(true);
     raise();

@@ -120,13 +120,13 @@ public:
                 exportHistory();
                 break;
             case 11:
-                window().autoRateTimer().tickNow();
+                tickIfRunning(window().autoRateTimer());
                 break;
             case 12:
-                window().resyncTimer().tickNow();
+                tickIfRunning(window().resyncTimer());
                 break;
             case 13:
-                window().refreshTimer().tickNow();
+                tickIfRunning(window().refreshTimer());
                 break;
             case 14:
                 session_.clock.advanceSeconds(pick(3) * 86400 + pick(86400));
@@ -164,6 +164,12 @@ private:
         if (!list.isVisible() || list.topLevelItemCount() == 0)
             return nullptr;
         return list.topLevelItem(pick(list.topLevelItemCount()));
+    }
+
+    // A timer falls due only while it runs.
+    static void tickIfRunning(ui::TimerControl& timer) {
+        if (timer.interval() > 0)
+            timer.tickNow();
     }
 
     void doubleClick(QTreeWidget& list) {
@@ -267,7 +273,7 @@ private:
         QTRY_COMPARE_WITH_TIMEOUT(session.status(), QStringLiteral("启动成功，请登录卖家帐号。"),
                                   30000);
         session.logInThroughThePane();
-        QTRY_VERIFY_WITH_TIMEOUT(session.window().pendingListView().isVisible(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(session.window().settingsButton().isEnabled(), 30000);
 
         Seller seller(session, random);
         for (int step = 0; step < stepsPerSeed(); ++step)
@@ -315,7 +321,10 @@ private:
         const auto goodFile = tesmira::accountFilePath(session.settings.path(), account,
                                                        tesmira::gbk::goodTextFileEnding);
         QVERIFY(goodFile);
-        QCOMPARE(tesmira::readFileOrEmpty(*goodFile), seller.lastGood);
+        const std::string savedGood = tesmira::readFileOrEmpty(*goodFile);
+        QVERIFY2(savedGood == seller.lastGood,
+                 qPrintable(QStringLiteral("file %1, typed last %2")
+                                .arg(ui::fromGbk(savedGood), ui::fromGbk(seller.lastGood))));
         if (seller.daysSaved) {
             const std::string config =
                 tesmira::readFileOrEmpty(session.settings.path() / "Config.ini");
