@@ -28,7 +28,7 @@ Harness::Harness(marketsim::Scenario scenario, HttpRequestOptions requestOptions
         .cookies = cookies,
         .controls =
             Controls{pending, rated, status, autoTimer, refreshTimer, resyncTimer, *pane, popup,
-                     clipboard, tray, handlers, window, pictures, loop.clock, journal}});
+                     clipboard, tray, handlers, window, pictures, loop.clock, journal, log}});
     popup.program = program.get();
     createHttpRequest(*program, options);
     const marketsim::Account account;

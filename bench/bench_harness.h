@@ -41,6 +41,7 @@ struct Harness {
     test::MemoryWindow window;
     test::FixedPictures pictures;
     test::MemoryJournal journal;
+    test::MemoryLog log;
     std::unique_ptr<marketsim::Marketplace> marketplace;
     std::unique_ptr<Program> program;
     HandlerQueue handlers{noWait};

@@ -42,6 +42,7 @@ int main(int argc, char** argv) {
         config.hosts = marketplace.hosts();
         config.settingsDirectory = settings;
         config.journalFile = tesmira::journalFileIn(settings);
+        config.logDirectory = settings / "log";
         config.requestOptions.extraCaFile = marketplace.caFile();
         config.trustedAuthorityFile = marketplace.caFile();
         return config;

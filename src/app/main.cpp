@@ -35,6 +35,8 @@ int main(int argc, char** argv) {
         config.settingsDirectory =
             tesmira::chooseSettingsDirectory(tesmira::programDirectory(), dataDirectory);
         config.journalFile = tesmira::journalFileIn(dataDirectory);
+        config.logDirectory = tesmira::logDirectoryFor(config.settingsDirectory,
+                                                       tesmira::programDirectory(), "tesmira");
         config.singleInstanceName = "tesmira";
         config.startHidden = line.background;
         return config;

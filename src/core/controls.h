@@ -118,6 +118,16 @@ public:
     virtual void endProgram() = 0;
 };
 
+// The program's log, for whoever maintains it: one line an event. What goes
+// in may be read by anyone: never a cookie, a header value, a body, a form
+// field or a rating text.
+class EventLog {
+public:
+    virtual ~EventLog() = default;
+    virtual void info(std::string_view line) = 0;
+    virtual void warning(std::string_view line) = 0;
+};
+
 // Decodes a picture and scales it: 32 x 32 pixels as 24-bit rows, bottom row
 // first, blue-green-red. A blank (white) canvas where the bytes are no picture.
 class PictureScaler {

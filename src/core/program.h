@@ -33,6 +33,7 @@ struct Controls {
     const PictureScaler& pictures;
     const Clock& clock;
     RatingJournal& journal;  // every rating attempt, for the seller's record
+    EventLog& log;           // what happened, for whoever maintains the program
 };
 
 struct Program {

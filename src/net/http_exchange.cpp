@@ -187,8 +187,10 @@ Task<std::string> HttpRequest::exchange(std::string verb, std::string address,
     CURL* curl = handle_->curl;
     if (curl == nullptr || abandoned_) {
         ++unanswered_;
+        outcome_.cause = curl == nullptr ? "no request object" : "the program is ending";
         co_return std::string();
     }
+    const auto began = Clock::now();
     static const std::string noBody;
     Hop hop{isPost(verb), std::move(address), std::move(headers), body ? &*body : &noBody, resend};
     const auto deadline = Clock::now() + std::chrono::milliseconds(options_.totalTimeoutMs);
@@ -214,16 +216,18 @@ Task<std::string> HttpRequest::exchange(std::string verb, std::string address,
         if (curl_easy_getinfo(curl, CURLINFO_NUM_CONNECTS, &connects) == CURLE_OK)
             connectionsOpened_ += connects;
         if (result != CURLE_OK) {
-            outcome_.end = sink.overflowed || result == CURLE_FILESIZE_EXCEEDED
-                               ? ExchangeEnd::tooLarge
-                               : ExchangeEnd::noAnswer;
+            const bool tooLarge = sink.overflowed || result == CURLE_FILESIZE_EXCEEDED;
+            outcome_.end = tooLarge ? ExchangeEnd::tooLarge : ExchangeEnd::noAnswer;
+            outcome_.cause = tooLarge ? "answer larger than the limit" : curl_easy_strerror(result);
             break;
         }
         long status = 0;
         char* location = nullptr;
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
         curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location);
-        outcome_ = {ExchangeEnd::answered, status, hop.address};
+        outcome_.end = ExchangeEnd::answered;
+        outcome_.status = status;
+        outcome_.finalAddress = hop.address;
         if (!isRedirect(status) || location == nullptr) {
             break;
         }
@@ -236,6 +240,7 @@ Task<std::string> HttpRequest::exchange(std::string verb, std::string address,
         if (redirects == maximumRedirects || (hop.post && status >= 307) ||
             !isTrustedRedirect(target, options_.redirectTrust)) {
             outcome_.end = ExchangeEnd::redirectRefused;
+            outcome_.cause = "redirect refused";
             break;
         }
         hop.headers = headersAfterRedirect(hop.headers, hop.post,
@@ -245,6 +250,9 @@ Task<std::string> HttpRequest::exchange(std::string verb, std::string address,
         hop.address = target;
     }
     saveCookies(cookiesSent);
+    outcome_.milliseconds = static_cast<long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - began).count());
+    outcome_.bytes = outcome_.end == ExchangeEnd::answered ? answer.size() : 0;
     if (outcome_.end != ExchangeEnd::answered) {
         if (outcome_.end != ExchangeEnd::redirectRefused)
             ++unanswered_;

@@ -64,6 +64,11 @@ struct ExchangeOutcome {
     ExchangeEnd end = ExchangeEnd::noAnswer;
     long status = 0;           // of the answer delivered; 0 when none
     std::string finalAddress;  // the address that answered, after redirects
+    // Why no answer came, in libcurl's words (a name not resolved, a
+    // connection refused, a certificate, a time-out); empty when one came.
+    std::string cause;
+    std::size_t bytes = 0;  // of the body delivered
+    long milliseconds = 0;  // from the first byte sent to the last received
 };
 
 // The one request object of the run: one libcurl handle, so one kept-alive

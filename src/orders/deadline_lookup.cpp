@@ -39,7 +39,7 @@ Task<bool> lookUpDeadlines(Program& program) {
             continue;
         }
         const std::string page = responseText(co_await marketplaceExchange(
-            program, "get",
+            program, RequestKind::orderDetail, "get",
             "https://" + program.hosts.buyerTradeHost +
                 "/trade/detail/trade_order_detail.htm?biz_order_id=" + encodeFormValue(orderId)));
         const auto dealTime = page.empty() ? std::nullopt : readDealTime(page);

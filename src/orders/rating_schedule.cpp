@@ -90,6 +90,12 @@ Task<void> autoRateTick(Program& program) {
     std::erase_if(recovery.ratingRetries,
                   [&](const auto& retry) { return list.findRow(retry.first) < 0; });
     if (attempts > 0) {
+        const std::string summary = "automatic ratings: " + std::to_string(rated) + " rated, " +
+                                    std::to_string(attempts - rated) + " not";
+        if (rated == attempts)
+            c.log.info(summary);
+        else
+            c.log.warning(summary);
         c.statusBar.setText(1, autoRatedStatus(c.clock.now(), rated, attempts - rated));
         showRatedToday(program);
         showJournalUnavailable(program);

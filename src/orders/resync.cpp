@@ -57,13 +57,21 @@ void scheduleResync(Program& program, bool endedWell, bool readSoldOrders) {
     }
     if (!endedWell) {
         recovery.resyncDeferred = false;
-        timer.setInterval(resyncDelayAfterFailures(++recovery.resyncFailures));
+        const int delay = resyncDelayAfterFailures(++recovery.resyncFailures);
+        timer.setInterval(delay);
+        program.controls.log.warning(
+            "reading the orders ended early (" + std::to_string(recovery.resyncFailures) +
+            " in a row); next try in " + std::to_string(delay / 60000) + " min");
         return;
     }
     // A lookup that ends well has not read the sold orders: the back-off goes
     // on until a query does.
     if (readSoldOrders) {
         recovery.resyncFailures = 0;
+        program.controls.log.info(
+            "orders read: " + std::to_string(program.controls.pendingList.rowCount()) +
+            " to rate, " + std::to_string(program.controls.ratedList.rowCount()) +
+            " rated by their buyers");
     }
     if (recovery.resyncDeferred) {
         recovery.resyncDeferred = false;

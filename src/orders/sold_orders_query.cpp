@@ -19,7 +19,7 @@ Task<QueryStep> querySoldOrdersPage(Program& program, int& pageNumber) {
     c.autoRateTimer.setInterval(0);
     c.refreshTimer.setInterval(0);
     const std::string answer = co_await marketplaceExchange(
-        program, "POST",
+        program, RequestKind::soldOrders, "POST",
         "https://" + program.hosts.tradeHost +
             "/trade/itemlist/list_sold_items.htm?commentStatus=I_HAS_NOT_COMMENT",
         soldOrdersQueryHeaders(), soldOrdersQueryBody(pageNumber, program.state.sellerNumId));

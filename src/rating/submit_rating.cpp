@@ -21,8 +21,8 @@ Task<RatingAttempt> attemptRating(Program& program, std::string orderId, std::st
         "https://" + program.hosts.rateHost + "/remarkBuyer.jhtml?tradeID=";
     // An order number from a page goes into the address encoded, so it cannot
     // bring parameters of its own; digits pass unchanged.
-    const std::string page = responseText(
-        co_await marketplaceExchange(program, "get", rateAddress + encodeFormValue(orderId)));
+    const std::string page = responseText(co_await marketplaceExchange(
+        program, RequestKind::rateForm, "get", rateAddress + encodeFormValue(orderId)));
     if (lastExchangeUnanswered(program)) {
         co_return attempt;
     }
@@ -34,7 +34,7 @@ Task<RatingAttempt> attemptRating(Program& program, std::string orderId, std::st
     }
     const std::string body = ratingBody(*form, rateContent, rateValueOf(kind));
     const std::string answer = responseText(co_await marketplaceExchange(
-        program, "POST", rateAddress + encodeFormValue(form->parentTradeId),
+        program, RequestKind::ratePost, "POST", rateAddress + encodeFormValue(form->parentTradeId),
         ratingPostHeaders(program.hosts.rateHost, body.size()), body, Resend::never));
     attempt.posted = true;
     if (lastExchangeUnanswered(program)) {

@@ -10,12 +10,13 @@ namespace {
 constexpr int interruptionBalloonMs = 10000;
 
 // True when this call interrupted a running session; once per interruption.
-bool interrupt(Program& program, std::string_view balloonText) {
+bool interrupt(Program& program, std::string_view balloonText, std::string_view why) {
     RecoveryState& recovery = program.state.recovery;
     if (program.state.accountName.empty() || recovery.sessionInterrupted) {
         return false;
     }
     recovery.sessionInterrupted = true;
+    program.controls.log.warning(why);
     program.controls.trayIcon.showBalloon(program.state.accountName, balloonText,
                                           interruptionBalloonMs);
     return true;
@@ -26,7 +27,9 @@ bool interrupt(Program& program, std::string_view balloonText) {
 void sessionLapsed(Program& program) {
     // The seller logs in again in the pane; the home page leads there, and
     // back to the lists once the login is done.
-    if (interrupt(program, gbk::sessionLapsedBalloonText) &&
+    if (interrupt(program, gbk::sessionLapsedBalloonText,
+                  "session lapsed: the marketplace answers with its login page; "
+                  "automatic ratings wait for the seller's login") &&
         !isLoginPage(program.hosts, program.controls.loginBrowser.address())) {
         program.controls.loginBrowser.navigate("https://" + program.hosts.homeHost +
                                                "/my_taobao.htm");
@@ -34,7 +37,8 @@ void sessionLapsed(Program& program) {
 }
 
 void verificationAsked(Program& program) {
-    interrupt(program, gbk::enterVerificationCodeText);
+    interrupt(program, gbk::enterVerificationCodeText,
+              "the marketplace asks for a verification code; automatic ratings wait for it");
 }
 
 void sessionResumed(Program& program) {
@@ -43,6 +47,7 @@ void sessionResumed(Program& program) {
         return;
     }
     recovery.sessionInterrupted = false;
+    program.controls.log.info("session back: the sold orders are read again, ratings resume");
     resyncSoon(program);
 }
 

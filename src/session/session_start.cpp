@@ -22,7 +22,7 @@ Task<void> startSession(Program& program, std::string homePage) {
     loadAutoRateDays(program.settingsDirectory, state);
 
     state.avatarImage = co_await marketplaceExchange(
-        program, "get",
+        program, RequestKind::avatar, "get",
         "https://" + program.hosts.avatarHost + "/avatar/getAvatar.do?userId=" + state.sellerNumId +
             "&width=80&height=80&type=sns");
     const bool marketplaceAnswers = !lastExchangeUnanswered(program);

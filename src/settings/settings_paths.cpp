@@ -82,12 +82,30 @@ std::filesystem::path programDirectory() {
 #endif
 }
 
+namespace {
+
+std::filesystem::path fromEnvironment(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0' ? std::filesystem::path(value)
+                                              : std::filesystem::path();
+}
+
+}  // namespace
+
+std::filesystem::path logDirectoryFor(const std::filesystem::path& settingsDirectory,
+                                      const std::filesystem::path& programDirectory,
+                                      std::string_view programName) {
+    if (!programDirectory.empty() && settingsDirectory == programDirectory)
+        return settingsDirectory / "log";
+    std::filesystem::path base = fromEnvironment("XDG_STATE_HOME");
+    if (base.empty() && !fromEnvironment("HOME").empty())
+        base = fromEnvironment("HOME") / ".local" / "state";
+    if (base.empty())
+        return settingsDirectory / "log";
+    return base / std::filesystem::path(std::string(programName));
+}
+
 std::filesystem::path userDataDirectory(std::string_view programName) {
-    const auto fromEnvironment = [](const char* name) -> std::filesystem::path {
-        const char* value = std::getenv(name);
-        return value != nullptr && *value != '\0' ? std::filesystem::path(value)
-                                                  : std::filesystem::path();
-    };
 #ifdef _WIN32
     std::filesystem::path base = fromEnvironment("APPDATA");
 #else

@@ -35,4 +35,11 @@ std::filesystem::path programDirectory();
 // XDG_DATA_HOME, else ~/.local/share (on Windows, under APPDATA).
 std::filesystem::path userDataDirectory(std::string_view programName);
 
+// Where the program's log goes: beside the settings for a program that keeps
+// them beside itself (run from its build folder), else the user's state
+// folder ($XDG_STATE_HOME, or ~/.local/state), under `programName`.
+std::filesystem::path logDirectoryFor(const std::filesystem::path& settingsDirectory,
+                                      const std::filesystem::path& programDirectory,
+                                      std::string_view programName);
+
 }  // namespace tesmira

@@ -14,13 +14,22 @@ void onSettingsWindowCreated(Program& program, SettingsForm& form) {
 }
 
 void submitSettings(Program& program, SettingsForm& form) {
-    saveAutoRateDays(program.settingsDirectory, program.state, form.daysText());
+    std::string unsaved;
+    if (!saveAutoRateDays(program.settingsDirectory, program.state, form.daysText()))
+        unsaved += " the threshold";
     if (const std::string good = form.goodText(); !good.empty()) {
-        saveRateText(program.settingsDirectory, program.state, RateKind::good, good);
+        if (!saveRateText(program.settingsDirectory, program.state, RateKind::good, good))
+            unsaved += " the good text";
     }
     if (const std::string bad = form.badText(); !bad.empty()) {
-        saveRateText(program.settingsDirectory, program.state, RateKind::bad, bad);
+        if (!saveRateText(program.settingsDirectory, program.state, RateKind::bad, bad))
+            unsaved += " the bad text";
     }
+    if (unsaved.empty())
+        program.controls.log.info("settings saved");
+    else
+        program.controls.log.warning("settings saved but for" + unsaved +
+                                     ": a file could not be written");
 }
 
 void findPreset(Program& program, SettingsForm& form) {

@@ -15,8 +15,9 @@ namespace tesmira::ui {
 struct DesktopConfig {
     MarketplaceHosts hosts;
     std::filesystem::path settingsDirectory;
-    std::filesystem::path journalFile;  // the journal of ratings (SQLite)
-    HttpRequestOptions requestOptions;  // an empty user agent means the pane's own
+    std::filesystem::path journalFile;   // the journal of ratings (SQLite)
+    std::filesystem::path logDirectory;  // the program's log, a file a day
+    HttpRequestOptions requestOptions;   // an empty user agent means the pane's own
     // A certificate authority the browser panes accept besides the system's
     // roots (the simulated marketplace's); empty for none.
     std::string trustedAuthorityFile;

@@ -16,6 +16,7 @@ namespace tesmira::ui {
 DesktopProgram::DesktopProgram(DesktopConfig config)
     : config_(std::move(config)),
       journal_(std::make_unique<SqliteJournal>(config_.journalFile)),
+      log_(std::make_unique<DailyLog>(config_.logDirectory)),
       profile_(std::make_unique<QWebEngineProfile>()) {
     // A profile without a storage name is off the record: the login session
     // lives in memory only and never outlives the program.
@@ -38,7 +39,7 @@ DesktopProgram::DesktopProgram(DesktopConfig config)
                 .hosts = config_.hosts,
                 .settingsDirectory = config_.settingsDirectory,
                 .cookies = cookies_,
-                .controls = window_->controls(*config_.clock, *journal_)});
+                .controls = window_->controls(*config_.clock, *journal_, *log_)});
 }
 
 DesktopProgram::~DesktopProgram() {

@@ -11,6 +11,7 @@
 
 #include "core/program.h"
 #include "journal/sqlite_journal.h"
+#include "log/daily_log.h"
 #include "ui/browser_page.h"
 #include "ui/cookie_bridge.h"
 #include "ui/desktop_config.h"
@@ -31,6 +32,7 @@ public:
     Program& program() { return *program_; }
     CookieStore& cookies() { return cookies_; }
     SqliteJournal& journal() { return *journal_; }
+    DailyLog& log() { return *log_; }
     CookieBridge& cookieBridge() { return *bridge_; }
     QWebEngineProfile& profile() { return *profile_; }
 
@@ -38,6 +40,7 @@ private:
     DesktopConfig config_;
     CookieStore cookies_;
     std::unique_ptr<SqliteJournal> journal_;
+    std::unique_ptr<DailyLog> log_;
     std::unique_ptr<QWebEngineProfile> profile_;
     std::unique_ptr<CookieBridge> bridge_;
     std::unique_ptr<MainWindow> window_;

@@ -76,10 +76,11 @@ MainWindow::~MainWindow() {
     delete loginPage_;
 }
 
-Controls MainWindow::controls(const Clock& clock, RatingJournal& journal) {
-    return Controls{pendingList_, ratedList_,    status_,   autoRateTimer_, refreshTimer_,
-                    resyncTimer_, loginBrowser_, *this,     clipboard_,     tray_,
-                    handlers_,    *this,         pictures_, clock,          journal};
+Controls MainWindow::controls(const Clock& clock, RatingJournal& journal, EventLog& log) {
+    return Controls{pendingList_,  ratedList_,   status_,       autoRateTimer_,
+                    refreshTimer_, resyncTimer_, loginBrowser_, *this,
+                    clipboard_,    tray_,        handlers_,     *this,
+                    pictures_,     clock,        journal,       log};
 }
 
 void MainWindow::layOut() {

@@ -47,7 +47,7 @@ public:
     ~MainWindow() override;
 
     // The controls the handlers use, for the Program value.
-    Controls controls(const Clock& clock, RatingJournal& journal);
+    Controls controls(const Clock& clock, RatingJournal& journal, EventLog& log);
     // Connects the events to the handlers and opens the pane's start address.
     void attach(Program& program);
 

@@ -209,6 +209,24 @@ struct MemoryWindow final : MainWindowView {
     std::string title, icon, titleLabel, logo;
 };
 
+// The log in memory: the last lines written, each with its level first, and
+// how many of each level came in all.
+struct MemoryLog final : EventLog {
+    void info(std::string_view line) override { keep("info " + std::string(line)), ++infos; }
+    void warning(std::string_view line) override {
+        keep("warning " + std::string(line)), ++warnings;
+    }
+    std::deque<std::string> lines;
+    long infos = 0, warnings = 0;
+
+private:
+    void keep(std::string line) {
+        lines.push_back(std::move(line));
+        if (lines.size() > 2000)
+            lines.pop_front();  // a month's soak writes far more
+    }
+};
+
 // Stands for the picture decoder: any PNG becomes a 32 x 32 orange canvas,
 // anything else the blank one.
 struct FixedPictures final : PictureScaler {

@@ -55,7 +55,7 @@ void ProgramTest::start(marketsim::Scenario scenario) {
         .cookies = cookies,
         .controls = Controls{pendingList, ratedList, statusBar, *autoRateTimer, *refreshTimer,
                              *resyncTimer, *pane, popup, clipboard, tray, handlers, window,
-                             pictures, loop.clock, *journalInUse},
+                             pictures, loop.clock, *journalInUse, *logInUse},
     });
     popup.program = program.get();
     pane->attach(*program);
@@ -73,7 +73,7 @@ void ProgramTest::startOffline() {
         .cookies = cookies,
         .controls = Controls{pendingList, ratedList, statusBar, *autoRateTimer, *refreshTimer,
                              *resyncTimer, *pane, popup, clipboard, tray, handlers, window,
-                             pictures, loop.clock, *journalInUse},
+                             pictures, loop.clock, *journalInUse, *logInUse},
     });
     popup.program = program.get();
 }

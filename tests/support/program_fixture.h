@@ -51,6 +51,8 @@ protected:
     FixedPictures pictures;
     MemoryJournal journal;
     RatingJournal* journalInUse = &journal;  // a test may give the program a real one
+    MemoryLog log;
+    EventLog* logInUse = &log;  // a test may give the program the log on disk
     std::unique_ptr<marketsim::Marketplace> marketplace;
     std::unique_ptr<Program> program;
     // Every handler runs through it; it goes first, with the frames of the

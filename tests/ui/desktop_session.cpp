@@ -23,6 +23,7 @@ DesktopSession::DesktopSession(marketsim::Scenario scenario)
     config.hosts = marketplace->hosts();
     config.settingsDirectory = settings.path();
     config.journalFile = data.path() / "journal.sqlite";
+    config.logDirectory = data.path() / "log";
     config.requestOptions.extraCaFile = marketplace->caFile();
     config.trustedAuthorityFile = marketplace->caFile();
     config.clock = &clock;
