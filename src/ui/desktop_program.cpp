@@ -8,6 +8,7 @@
 
 #include "net/certificate_authority.h"
 #include "shell/lifecycle.h"
+#include "ui/qt_translations.h"
 #include "ui/single_instance.h"
 #include "ui/termination_signal.h"
 
@@ -83,6 +84,7 @@ int runDesktop(int& argc, char** argv, const std::function<DesktopConfig()>& con
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setDesktopFileName(QStringLiteral("io.github.tesmira.Tesmira"));
+    installQtTranslations(QLocale::system());
     DesktopConfig config = configure();
     std::unique_ptr<SingleInstance> instance;
     if (!config.singleInstanceName.empty()) {

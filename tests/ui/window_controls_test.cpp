@@ -2,11 +2,15 @@
 // write, the settings boxes' input rules, the timers, the avatar's scaling and the cookie bridge
 // between the panes and the program's own requests.
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -20,6 +24,7 @@
 #include "ui/gbk_qt.h"
 #include "ui/order_list_control.h"
 #include "ui/picture_scaler.h"
+#include "ui/qt_translations.h"
 #include "ui/small_controls.h"
 #include "ui/text_box_rules.h"
 
@@ -333,6 +338,27 @@ private slots:
         QTest::qWait(300);
         QVERIFY(held(program.cookies(), "session") == nullptr);
         QVERIFY(held(program.cookies(), "fromPage") != nullptr);
+    }
+
+    // Last of the cases: the translations stay installed in the application.
+    // On a Chinese desktop Qt's own texts speak Chinese: the file dialog's
+    // buttons and a text box's context menu.
+    void qtsOwnTextsFollowTheDesktopsLanguage() {
+        QVERIFY(!ui::installQtTranslations(QLocale(QStringLiteral("tlh"))));  // none for it
+        QVERIFY(ui::installQtTranslations(QLocale(QLocale::Chinese, QLocale::China)));
+        QFileDialog dialog(nullptr, QString(), QString(), QString());
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        QStringList buttons;
+        for (QAbstractButton* button : dialog.findChild<QDialogButtonBox*>()->buttons())
+            buttons << button->text();
+        QVERIFY2(buttons.join(' ').contains(QStringLiteral("保存")), qPrintable(buttons.join(' ')));
+        QLineEdit box;
+        std::unique_ptr<QMenu> menu(box.createStandardContextMenu());
+        QStringList items;
+        for (QAction* action : menu->actions())
+            items << action->text();
+        QVERIFY2(items.join(' ').contains(QStringLiteral("复制")), qPrintable(items.join(' ')));
     }
 };
 
