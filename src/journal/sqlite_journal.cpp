@@ -83,9 +83,9 @@ void bindText(sqlite3_stmt* statement, int index, std::string_view text) {
 
 std::string columnText(sqlite3_stmt* statement, int index) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, index));
-    return text != nullptr ? std::string(text, static_cast<std::size_t>(
-                                                   sqlite3_column_bytes(statement, index)))
-                           : std::string();
+    return text != nullptr
+               ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, index)))
+               : std::string();
 }
 
 // A LIKE pattern that finds `text` anywhere, its own "%" and "_" taken as they are.
@@ -235,11 +235,13 @@ bool SqliteJournal::insert(JournalEntry& entry) {
 bool SqliteJournal::record(JournalEntry& entry) {
     if (database_ == nullptr)
         return false;
-    if (insert(entry))
-        return true;
     // Damage found while the program runs: the file goes aside, and the
     // attempt starts the new journal.
-    return reopenAfter(sqlite3_extended_errcode(database_)) && insert(entry);
+    const bool recorded =
+        insert(entry) || (reopenAfter(sqlite3_extended_errcode(database_)) && insert(entry));
+    if (recorded && recorded_)
+        recorded_();
+    return recorded;
 }
 
 bool SqliteJournal::confirmed(std::string_view account, std::string_view orderId) {

@@ -6,6 +6,7 @@
 // journal begins.
 
 #include <filesystem>
+#include <functional>
 
 #include "core/rating_journal.h"
 
@@ -29,6 +30,9 @@ public:
     const std::filesystem::path& setAside() const { return setAside_; }
 
     bool record(JournalEntry& entry) override;
+    // Called after each attempt recorded: a window that shows the journal
+    // reads it again.
+    void whenRecorded(std::function<void()> recorded) { recorded_ = std::move(recorded); }
     bool confirmed(std::string_view account, std::string_view orderId) override;
     std::int64_t count(const HistoryFilter& filter) override;
     std::vector<JournalEntry> page(const HistoryFilter& filter, std::int64_t offset,
@@ -40,6 +44,7 @@ public:
     bool intact();
 
 private:
+    std::function<void()> recorded_;
     std::filesystem::path file_;
     std::filesystem::path setAside_;
     sqlite3* database_ = nullptr;

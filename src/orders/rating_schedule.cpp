@@ -118,9 +118,10 @@ Task<void> pendingDoubleClick(Program& program, std::string orderId) {
     program.state.activeListName = gbk::pendingListName;
     const RatingAttempt attempt = co_await rateOrder(program, ListRole::pending, orderId,
                                                      RatingKind::good, RatingSource::doubleClick);
-    if (attempt.outcome == RatingOutcome::confirmed) {
-        program.controls.statusBar.setText(1, gbk::ratingDoneText);
-    }
+    // The first design said nothing of a failed double click.
+    program.controls.statusBar.setText(1, attempt.outcome == RatingOutcome::confirmed
+                                              ? std::string(gbk::ratingDoneText)
+                                              : ratingFailedText(attempt.outcome));
     showJournalUnavailable(program);
 }
 
@@ -135,6 +136,7 @@ Task<void> ratedDoubleClick(Program& program, std::string orderId) {
         co_await rateOrder(program, ListRole::rated, orderId, RatingKind::bad,
                            RatingSource::doubleClick, AfterConfirmed::keepRow);
     if (attempt.outcome != RatingOutcome::confirmed) {
+        c.statusBar.setText(1, ratingFailedText(attempt.outcome));
         showJournalUnavailable(program);
         co_return;
     }

@@ -2,6 +2,7 @@
 
 #include "rating/journal_record.h"
 #include "settings/settings_store.h"
+#include "text/gbk_texts.h"
 
 namespace tesmira {
 
@@ -13,6 +14,13 @@ std::string ratingTextFor(Program& program, const std::string& orderId, RatingKi
 
 OrderList& listOf(Program& program, ListRole list) {
     return list == ListRole::pending ? program.controls.pendingList : program.controls.ratedList;
+}
+
+std::string ratingFailedText(RatingOutcome outcome) {
+    const std::string_view reason = outcome == RatingOutcome::noAnswer ? gbk::noAnswerReason
+                                    : outcome == RatingOutcome::noForm ? gbk::noFormReason
+                                                                       : gbk::refusedReason;
+    return std::string(gbk::ratingFailedPrefix) + std::string(reason);
 }
 
 Task<RatingAttempt> rateOrder(Program& program, ListRole list, std::string orderId, RatingKind kind,

@@ -25,4 +25,8 @@ Task<RatingAttempt> rateOrder(Program& program, ListRole list, std::string order
 
 OrderList& listOf(Program& program, ListRole list);
 
+// What the status bar says of a rating the marketplace did not confirm: why,
+// in the seller's words (GBK).
+std::string ratingFailedText(RatingOutcome outcome);
+
 }  // namespace tesmira

@@ -1,6 +1,7 @@
 #include "shell/settings_window.h"
 
 #include "settings/settings_store.h"
+#include "text/gbk_texts.h"
 
 namespace tesmira {
 
@@ -25,11 +26,14 @@ void submitSettings(Program& program, SettingsForm& form) {
         if (!saveRateText(program.settingsDirectory, program.state, RateKind::bad, bad))
             unsaved += " the bad text";
     }
-    if (unsaved.empty())
+    if (unsaved.empty()) {
         program.controls.log.info("settings saved");
-    else
+        form.showNote(gbk::settingsSavedText);
+    } else {
         program.controls.log.warning("settings saved but for" + unsaved +
                                      ": a file could not be written");
+        form.showNote(gbk::settingsNotSavedText);
+    }
 }
 
 void findPreset(Program& program, SettingsForm& form) {
@@ -39,6 +43,9 @@ void findPreset(Program& program, SettingsForm& form) {
     }
     if (const auto preset = findBadRatePreset(program.settingsDirectory, program.state, orderId)) {
         form.setPresetText(*preset);
+        form.showNote("");
+    } else {
+        form.showNote(gbk::presetNotFoundText);
     }
 }
 
@@ -48,9 +55,15 @@ void submitPreset(Program& program, SettingsForm& form) {
     if (orderId.empty() || text.empty()) {
         return;
     }
-    saveBadRatePreset(program.settingsDirectory, program.state, orderId, text);
+    // A preset that could not be written stays in the boxes, to be saved again.
+    if (!saveBadRatePreset(program.settingsDirectory, program.state, orderId, text)) {
+        program.controls.log.warning("a bad-rating preset could not be written");
+        form.showNote(gbk::presetNotSavedText);
+        return;
+    }
     form.setPresetOrder("");
     form.setPresetText("");
+    form.showNote(gbk::presetSavedText);
 }
 
 }  // namespace tesmira

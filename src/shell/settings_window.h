@@ -24,6 +24,8 @@ public:
     virtual void setPresetText(std::string_view text) = 0;
     // Asks the window to close once the current handler has returned.
     virtual void close() = 0;
+    // Tells the seller what the last command did; empty clears it.
+    virtual void showNote(std::string_view text) = 0;
 };
 
 void onSettingsWindowCreated(Program& program, SettingsForm& form);

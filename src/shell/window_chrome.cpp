@@ -28,6 +28,14 @@ void restoreFromTray(Program& program) {
     }
 }
 
+void startedHidden(Program& program) {
+    if (!program.state.accountName.empty()) {
+        return;
+    }
+    program.controls.trayIcon.setTip(gbk::logInToStartText);
+    program.controls.trayIcon.showBalloon("Tesmira", gbk::logInToStartText, 10000);
+}
+
 std::optional<OrderMenuTarget> showOrderMenu(Program& program, ListRole list) {
     OrderList& control =
         list == ListRole::pending ? program.controls.pendingList : program.controls.ratedList;

@@ -14,6 +14,10 @@ namespace tesmira {
 // to the taskbar instead.
 void minimizeToTray(Program& program);
 void restoreFromTray(Program& program);
+// Started hidden in the tray (as the desktop's autostart starts it) before
+// any login: one balloon says that the seller must log in, and the tray's tip
+// says so until the session starts; a click on either shows the login pane.
+void startedHidden(Program& program);
 // What the order menu's commands act on: the list it opened over and the
 // orders selected there when it opened, in the list's order. Later clicks
 // change neither.

@@ -8,6 +8,7 @@
 
 #include "net/certificate_authority.h"
 #include "shell/lifecycle.h"
+#include "shell/window_chrome.h"
 #include "ui/qt_translations.h"
 #include "ui/single_instance.h"
 #include "ui/termination_signal.h"
@@ -35,6 +36,11 @@ DesktopProgram::DesktopProgram(DesktopConfig config)
     options.endProcess =
         config_.endProcess ? config_.endProcess : [] { QCoreApplication::exit(0); };
     window_ = std::make_unique<MainWindow>(std::move(options));
+    // An open history shows each attempt as it is recorded.
+    journal_->whenRecorded([window = window_.get()] {
+        if (HistoryWindow* history = window->historyWindow(); history && history->isVisible())
+            history->refresh();
+    });
     program_ = std::make_unique<Program>(
         Program{.state = {},
                 .hosts = config_.hosts,
@@ -65,6 +71,8 @@ void DesktopProgram::start() {
         window_->show();
     onMainWindowCreated(*program_, config_.requestOptions);
     window_->attach(*program_);
+    if (config_.startHidden && QSystemTrayIcon::isSystemTrayAvailable())
+        window_->handlers().run(handlerOf([this] { startedHidden(*program_); }));
 }
 
 CertificatePolicy trustAuthorityFile(const std::string& caFile) {

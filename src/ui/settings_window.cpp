@@ -43,7 +43,8 @@ SettingsWindow::SettingsWindow(Program& program, QWidget* owner)
       daysLabel_(this),
       autoRateDaysBox_(this),
       daysNoteLabel_(this),
-      saveSettingsButton_(this) {
+      saveSettingsButton_(this),
+      noteLabel_(this) {
     layOut();
     // A button pressed while another handler holds the turn (a tick waiting
     // for the marketplace) runs at its own turn, on the texts as they were
@@ -117,6 +118,9 @@ void SettingsWindow::layOut() {
     daysNoteLabel_.setText(QStringLiteral("天。（注:当少于这个时间后程序将自动评价）"));
     saveSettingsButton_.setGeometry(151, 403, 80, 32);
     saveSettingsButton_.setText(QStringLiteral("提交配置"));
+    // Beside the button whose answer it mostly gives; the whole text is its tip.
+    noteLabel_.setGeometry(236, 407, 148, 24);
+    noteLabel_.setTextFormat(Qt::PlainText);
 
     const QString box = QStringLiteral("border: 1px solid black; color: black; background: white;");
     for (QWidget* w : std::initializer_list<QWidget*>{
@@ -158,6 +162,12 @@ std::string SettingsWindow::presetText() const {
 }
 void SettingsWindow::setPresetText(std::string_view text) {
     presetTextBox_.setPlainText(shownText(text));
+}
+
+void SettingsWindow::showNote(std::string_view text) {
+    const QString shown = fromGbk(text);
+    noteLabel_.setText(noteLabel_.fontMetrics().elidedText(shown, Qt::ElideRight, 148));
+    noteLabel_.setToolTip(shown);
 }
 
 void SettingsWindow::close() {

@@ -30,6 +30,7 @@ public:
     std::string presetText() const override;
     void setPresetText(std::string_view text) override;
     void close() override;
+    void showNote(std::string_view text) override;
     void done(int result) override;
 
     // The boxes and buttons by role, for the window's tests.
@@ -41,6 +42,7 @@ public:
     QPushButton& findPresetButton() { return findPresetButton_; }
     QPushButton& savePresetButton() { return savePresetButton_; }
     QPushButton& saveSettingsButton() { return saveSettingsButton_; }
+    QLabel& note() { return noteLabel_; }
 
 private:
     Program& program_;
@@ -56,6 +58,7 @@ private:
     QLineEdit autoRateDaysBox_;
     QLabel daysNoteLabel_;
     QPushButton saveSettingsButton_;
+    QLabel noteLabel_;  // what the last command did
 
     void layOut();
 };

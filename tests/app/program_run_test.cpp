@@ -279,6 +279,7 @@ TEST_F(RatingByHand, DoubleClicksRateOneOrder) {
     pendingList.select({0});
     doubleClick(ListRole::pending);
     EXPECT_EQ(pendingList.findRow(refused), 0);
+    EXPECT_EQ(statusBar.parts[1], gbk("评价失败：淘宝没有确认这次评价")) << "and it says so";
 }
 
 class Fallbacks : public ProgramRun {

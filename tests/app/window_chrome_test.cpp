@@ -104,6 +104,22 @@ TEST_F(WindowChrome, CopyingTakesTheCurrentRowOfTheListTheMenuWasOpenedOver) {
     }
 }
 
+// Started hidden by the desktop's autostart: the seller learns that nothing
+// is rated until they log in, once, and the tip says so until the session.
+TEST_F(WindowChrome, AHiddenStartAsksForTheLoginOnceAndTheTipKeepsSaying) {
+    window.visible = false;
+    startedHidden(*program);
+    ASSERT_EQ(tray.balloons.size(), 1u);
+    EXPECT_EQ(tray.balloons[0].text, gbk("请登录卖家帐号，自动评价尚未开始。"));
+    EXPECT_EQ(tray.tip, gbk("请登录卖家帐号，自动评价尚未开始。"));
+    restoreFromTray(*program);  // the balloon's or the icon's click
+    EXPECT_TRUE(window.visible);
+
+    program->state.accountName = gbk("店主");
+    startedHidden(*program);
+    EXPECT_EQ(tray.balloons.size(), 1u) << "a session under way: nothing to ask";
+}
+
 TEST_F(WindowChrome, ThePopupShowsItsAddressAndEmptiesItWhenClosed) {
     test::MemoryPane popupBrowser(loop, cookies, {});
     program->state.popupAddress = "https://rate.taobao.com/myRate.htm";

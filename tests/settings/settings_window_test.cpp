@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "settings/settings_file.h"
 #include "settings/settings_store.h"
 #include "support/gbk_text.h"
 #include "support/program_fixture.h"
+#include "support/write_protection.h"
 
 namespace tesmira {
 namespace {
@@ -26,6 +29,8 @@ struct MemoryForm final : SettingsForm {
     std::string presetText() const override { return preset; }
     void setPresetText(std::string_view t) override { preset = t; }
     void close() override { closed = true; }
+    void showNote(std::string_view t) override { note = t; }
+    std::string note;
 };
 
 class SettingsWindow : public test::ProgramTest {
@@ -69,6 +74,7 @@ TEST_F(SettingsWindow, PresetsAreFoundAndSubmitted) {
     form.order = "1001";
     findPreset(*program, form);
     EXPECT_EQ(form.preset, "kept") << "no preset: the box keeps its text";
+    EXPECT_EQ(form.note, gbk("未找到该订单的差评预置"));
 
     form.preset = "";
     submitPreset(*program, form);
@@ -78,9 +84,37 @@ TEST_F(SettingsWindow, PresetsAreFoundAndSubmitted) {
     submitPreset(*program, form);
     EXPECT_EQ(form.order, "");
     EXPECT_EQ(form.preset, "");
+    EXPECT_EQ(form.note, gbk("差评预置已保存"));
     form.order = "1001";
     findPreset(*program, form);
     EXPECT_EQ(form.preset, gbk("第一行 第二行"));
+    EXPECT_EQ(form.note, "");
+}
+
+// What each command did, said in the window; a save that failed keeps what
+// the seller typed, to be saved again once the folder can be written.
+TEST_F(SettingsWindow, EachCommandSaysWhatItDidAndAFailedSaveKeepsTheBoxes) {
+    form.days = "7";
+    submitSettings(*program, form);
+    EXPECT_EQ(form.note, gbk("已保存"));
+    {
+        test::WriteProtection readOnly(settings.path(), std::filesystem::perms::owner_read |
+                                                            std::filesystem::perms::owner_exec);
+        form.good = gbk("谢谢");
+        submitSettings(*program, form);
+        EXPECT_EQ(form.note, gbk("未能保存：设置文件无法写入"));
+        form.order = "2002";
+        form.preset = gbk("恶意差评");
+        submitPreset(*program, form);
+        EXPECT_EQ(form.note, gbk("差评预置未能保存：设置文件无法写入"));
+        EXPECT_EQ(form.order, "2002");
+        EXPECT_EQ(form.preset, gbk("恶意差评"));
+    }
+    submitPreset(*program, form);
+    EXPECT_EQ(form.note, gbk("差评预置已保存"));
+    EXPECT_NE(log.lines.end(), std::find_if(log.lines.begin(), log.lines.end(), [](const auto& l) {
+                  return l.find("could not be written") != std::string::npos;
+              }));
 }
 
 }  // namespace

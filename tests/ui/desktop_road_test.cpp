@@ -212,6 +212,16 @@ private slots:
         const int ratings = static_cast<int>(session->marketplace->site().ratings().size());
         QVERIFY(ratings >= 9);
         QCOMPARE(history->model().rowCount(), ratings);
+        // Open, it shows a rating as it is recorded.
+        QTreeWidget& pending = window().pendingListView();
+        test::selectOnly(pending, 0);
+        const QPoint first = pending.visualItemRect(pending.topLevelItem(0)).center();
+        QTest::mouseClick(pending.viewport(), Qt::LeftButton, {}, first);
+        QTest::mouseDClick(pending.viewport(), Qt::LeftButton, {}, first);
+        QVERIFY(session->settle());
+        QCOMPARE(static_cast<int>(session->marketplace->site().ratings().size()), ratings + 1);
+        QTRY_COMPARE_WITH_TIMEOUT(history->model().rowCount(), ratings + 1, 5000);
+        QCOMPARE(history->note().text(), QStringLiteral("共 %1 条").arg(ratings + 1));
         history->close();
         QMenu& tray = window().trayMenu();
         tray.actions().at(1)->trigger();  // 评价记录
@@ -280,6 +290,7 @@ private slots:
             QTest::keyClicks(&settings->autoRateDaysBox(), "x3y");
             settings->goodTextBox().setPlainText(QStringLiteral("谢谢惠顾，欢迎再来"));
             QTest::mouseClick(&settings->saveSettingsButton(), Qt::LeftButton);
+            QCOMPARE(settings->note().text(), QStringLiteral("已保存"));
 
             // A paste past the limit is cut to it before it is saved.
             QGuiApplication::clipboard()->setText(QString(QStringLiteral("差")).repeated(200));
