@@ -5,6 +5,8 @@
 
 #include "journal/history_csv.h"
 #include "journal/sqlite_journal.h"
+#include "log/diagnostics_archive.h"
+#include "net/http_exchange.h"
 
 namespace tesmira {
 
@@ -28,6 +30,12 @@ CommandLine readCommandLine(int argc, const char* const* argv) {
                 line.exportFile = argv[++i];
             else
                 line.mistake = "--export-history needs the CSV file to write";
+        } else if (argument == "--diagnostics") {
+            line.action = CommandLine::Action::diagnostics;
+            if (hasValue)
+                line.exportFile = argv[++i];
+            else
+                line.mistake = "--diagnostics needs the archive file to write";
         } else if (argument == "--since") {
             const auto day =
                 hasValue ? parseTimeText(std::string(argv[i + 1]) + " 00:00:00") : std::nullopt;
@@ -55,6 +63,7 @@ CommandLine readCommandLine(int argc, const char* const* argv) {
 std::string usageText() {
     return "Usage: tesmira [--background]\n"
            "       tesmira --export-history FILE.csv [--since YYYY-MM-DD]\n"
+           "       tesmira --diagnostics FILE.tar.gz\n"
            "\n"
            "Keeps a Taobao seller's buyer ratings up to date: lists the sold orders not\n"
            "rated yet and rates them, by hand or on their deadline.\n"
@@ -62,6 +71,8 @@ std::string usageText() {
            "  --background           start hidden in the tray (as the session's autostart does)\n"
            "  --export-history FILE  write the journal of ratings to FILE as CSV, and end\n"
            "  --since YYYY-MM-DD     with --export-history: from that day on\n"
+           "  --diagnostics FILE     write the log and the versions to FILE, for a\n"
+           "                         maintainer, and end (no cookie and no rating text)\n"
            "  --version              print the version, and end\n"
            "  -h, --help             print this text, and end\n"
            "  --webEngineArgs ...    what follows goes to the browser engine\n";
@@ -87,6 +98,24 @@ int exportHistoryCommand(const CommandLine& line, const std::filesystem::path& j
     }
     std::printf("tesmira: %lld ratings written to %s\n", static_cast<long long>(*rows),
                 line.exportFile.c_str());
+    return 0;
+}
+
+std::string versionsText(const std::string& qtVersion) {
+    return versionText() + "Qt " + qtVersion + "\n" + curlVersionText() + "\nSQLite " +
+           sqliteVersionText() + "\n";
+}
+
+int diagnosticsCommand(const CommandLine& line, const std::filesystem::path& logDirectory,
+                       const std::string& versions) {
+    const std::string failure =
+        writeDiagnosticsArchive(line.exportFile, {{"versions.txt", versions}}, logDirectory);
+    if (!failure.empty()) {
+        std::fprintf(stderr, "tesmira: %s cannot be written: %s\n", line.exportFile.c_str(),
+                     failure.c_str());
+        return 1;
+    }
+    std::printf("tesmira: diagnostics written to %s\n", line.exportFile.c_str());
     return 0;
 }
 

@@ -2,7 +2,9 @@
 // The program's command line, as Linux programs have one: --help, --version,
 // --background (start hidden in the tray, for the session's autostart), and
 // "--export-history FILE.csv [--since YYYY-MM-DD]", which writes the journal
-// of ratings as CSV and ends with no window and no display. Everything after
+// of ratings as CSV and ends with no window and no display, and
+// "--diagnostics FILE", which writes the log and the versions into an archive
+// for whoever looks after the program. Everything after
 // "--webEngineArgs" belongs to the browser engine.
 
 #include <filesystem>
@@ -14,12 +16,12 @@
 namespace tesmira {
 
 struct CommandLine {
-    enum class Action { openWindow, exportHistory, showHelp, showVersion, mistaken };
+    enum class Action { openWindow, exportHistory, diagnostics, showHelp, showVersion, mistaken };
     Action action = Action::openWindow;
     bool background = false;
-    std::filesystem::path exportFile;
-    std::optional<LocalTime> since;  // the first day exported; all when none
-    std::string mistake;             // what was wrong, for a mistaken line
+    std::filesystem::path exportFile;  // the CSV file, or the diagnostics archive
+    std::optional<LocalTime> since;    // the first day exported; all when none
+    std::string mistake;               // what was wrong, for a mistaken line
 };
 
 // The arguments after the program's name.
@@ -33,5 +35,14 @@ std::string versionText();
 // Writes the journal in `journalFile` as CSV, as the command line asked;
 // says what it did on stdout, what failed on stderr. The process's exit code.
 int exportHistoryCommand(const CommandLine& line, const std::filesystem::path& journalFile);
+
+// The versions the diagnostics carry: the program's, and those of the
+// libraries it runs on; `qtVersion` from the windows' side.
+std::string versionsText(const std::string& qtVersion);
+
+// Writes the diagnostics archive the command line asked for: the log files
+// in `logDirectory` and the versions. The process's exit code.
+int diagnosticsCommand(const CommandLine& line, const std::filesystem::path& logDirectory,
+                       const std::string& versions);
 
 }  // namespace tesmira

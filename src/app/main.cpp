@@ -27,16 +27,22 @@ int main(int argc, char** argv) {
     }
     if (line.action == tesmira::CommandLine::Action::exportHistory)
         return tesmira::exportHistoryCommand(line, tesmira::journalFileIn(dataDirectory));
+    const std::filesystem::path settingsDirectory =
+        tesmira::chooseSettingsDirectory(tesmira::programDirectory(), dataDirectory);
+    const std::filesystem::path logDirectory =
+        tesmira::logDirectoryFor(settingsDirectory, tesmira::programDirectory(), "tesmira");
+    if (line.action == tesmira::CommandLine::Action::diagnostics)
+        return tesmira::diagnosticsCommand(line, logDirectory,
+                                           tesmira::versionsText(tesmira::ui::qtVersionText()));
 
     return tesmira::ui::runDesktop(argc, argv, [&] {
         tesmira::ui::DesktopConfig config;
         config.hosts = tesmira::productionHosts();
         // Beside the program where it may write there, as sellers expect.
-        config.settingsDirectory =
-            tesmira::chooseSettingsDirectory(tesmira::programDirectory(), dataDirectory);
+        config.settingsDirectory = settingsDirectory;
         config.journalFile = tesmira::journalFileIn(dataDirectory);
-        config.logDirectory = tesmira::logDirectoryFor(config.settingsDirectory,
-                                                       tesmira::programDirectory(), "tesmira");
+        config.logDirectory = logDirectory;
+        config.versions = tesmira::versionsText(tesmira::ui::qtVersionText());
         config.singleInstanceName = "tesmira";
         config.startHidden = line.background;
         return config;

@@ -329,3 +329,11 @@ bool SqliteJournal::intact() {
 }
 
 }  // namespace tesmira
+
+namespace tesmira {
+
+std::string sqliteVersionText() {
+    return sqlite3_libversion();
+}
+
+}  // namespace tesmira

@@ -64,4 +64,7 @@ private:
 // The journal's file in a data directory.
 std::filesystem::path journalFileIn(const std::filesystem::path& dataDirectory);
 
+// The version of the SQLite library the journal runs on.
+std::string sqliteVersionText();
+
 }  // namespace tesmira

@@ -312,3 +312,11 @@ ExchangeOutcome lastExchangeOutcome(const HttpRequest* request) {
 }
 
 }  // namespace tesmira
+
+namespace tesmira {
+
+std::string curlVersionText() {
+    return curl_version();
+}
+
+}  // namespace tesmira

@@ -138,6 +138,9 @@ Task<std::string> httpExchange(HttpRequest* request, std::string verb, std::stri
                                std::optional<std::string> body = std::nullopt,
                                Resend resend = Resend::allowed);
 
+// libcurl's own account of its version and of the libraries it uses.
+std::string curlVersionText();
+
 // How the last exchange of `request` ended; no answer when there is no object.
 ExchangeOutcome lastExchangeOutcome(const HttpRequest* request);
 

@@ -17,6 +17,7 @@ struct DesktopConfig {
     std::filesystem::path settingsDirectory;
     std::filesystem::path journalFile;   // the journal of ratings (SQLite)
     std::filesystem::path logDirectory;  // the program's log, a file a day
+    std::string versions;                // of the program and its libraries, for the diagnostics
     HttpRequestOptions requestOptions;   // an empty user agent means the pane's own
     // A certificate authority the browser panes accept besides the system's
     // roots (the simulated marketplace's); empty for none.
@@ -33,6 +34,9 @@ struct DesktopConfig {
     // benchmark's reference); by default they wait on a worker thread.
     bool exchangesOnUiThread = false;
 };
+
+// The version of Qt the program runs on.
+std::string qtVersionText();
 
 // The program's entry: the application, the program on `configure()`'s
 // configuration (made once the application exists), its event loop.

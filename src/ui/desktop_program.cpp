@@ -33,6 +33,8 @@ DesktopProgram::DesktopProgram(DesktopConfig config)
     options.profile = profile_.get();
     options.certificatePolicy = trustAuthorityFile(config_.trustedAuthorityFile);
     options.pauseScale = config_.pauseScale;
+    options.logDirectory = config_.logDirectory;
+    options.versions = config_.versions;
     options.endProcess =
         config_.endProcess ? config_.endProcess : [] { QCoreApplication::exit(0); };
     window_ = std::make_unique<MainWindow>(std::move(options));
@@ -86,6 +88,10 @@ CertificatePolicy trustAuthorityFile(const std::string& caFile) {
         }
         return chainIssuedBy(der, caFile, hostName.toStdString());
     };
+}
+
+std::string qtVersionText() {
+    return qVersion();
 }
 
 int runDesktop(int& argc, char** argv, const std::function<DesktopConfig()>& configure) {

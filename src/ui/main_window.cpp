@@ -1,6 +1,7 @@
 #include "ui/main_window.h"
 
 #include <QCloseEvent>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPixmap>
@@ -8,6 +9,7 @@
 #include <QSignalBlocker>
 #include <QWindow>
 
+#include "log/diagnostics_archive.h"
 #include "orders/rating_schedule.h"
 #include "orders/resync.h"
 #include "rating/rating_commands.h"
@@ -256,6 +258,7 @@ void MainWindow::connectEvents() {
             autostartItem_->setChecked(!on);
         }
     });
+    trayMenu_.addAction(QStringLiteral("导出诊断信息"), this, [this] { exportDiagnostics(); });
     trayMenu_.addSeparator();
     trayMenu_.addAction(QStringLiteral("退出"), this, [&program] { quitProgram(program); });
     auto* history = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_H), this);
@@ -282,6 +285,27 @@ void MainWindow::openSettings() {
     settings->setWindowModality(Qt::WindowModal);
     settings_ = settings;
     settings->open();
+}
+
+void MainWindow::exportDiagnostics() {
+    // Modal to this window without a loop of its own, like the history's export.
+    auto* dialog = new QFileDialog(this, QStringLiteral("导出诊断信息"), QString(),
+                                   QStringLiteral("tar.gz (*.tar.gz)"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->selectFile(QStringLiteral("tesmira-diagnostics.tar.gz"));
+    connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& file) {
+        const std::string failure = writeDiagnosticsArchive(
+            file.toStdString(), {{"versions.txt", options_.versions}}, options_.logDirectory);
+        tray_.icon().showMessage(
+            QStringLiteral("Tesmira"),
+            failure.empty()
+                ? QStringLiteral("诊断信息已导出到 %1").arg(file)
+                : QStringLiteral("无法导出诊断信息：%1").arg(QString::fromStdString(failure)),
+            failure.empty() ? QSystemTrayIcon::Information : QSystemTrayIcon::Warning, 5000);
+    });
+    dialog->open();
 }
 
 void MainWindow::openHistory() {

@@ -13,6 +13,7 @@
 #include <QTreeWidget>
 #include <QWebEngineView>
 #include <QWidget>
+#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -38,6 +39,10 @@ struct MainWindowOptions {
     double pauseScale = 1;
     // Ends the process once the shared state is released.
     std::function<void()> endProcess;
+    // What the tray's "导出诊断信息" puts in its archive: the log's folder and
+    // the versions of the program and its libraries.
+    std::filesystem::path logDirectory;
+    std::string versions;
 };
 
 class MainWindow final : public QWidget, public MainWindowView, public PopupOpener {
@@ -146,6 +151,7 @@ private:
     void handle(HandlerQueue::Handler handler);
     void openOrderMenu(ListRole list, QPoint at);
     void openSettings();
+    void exportDiagnostics();
 };
 
 }  // namespace tesmira::ui

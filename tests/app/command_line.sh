@@ -2,7 +2,8 @@
 # The program's command line, run for real with no display: each line of the
 # table gives the arguments, the exit code, the stream that speaks and a text
 # it must hold. Then --export-history writes the journal of ratings as CSV
-# where the program keeps it, and ends without opening a window.
+# where the program keeps it, and --diagnostics an archive with the versions,
+# each ending without opening a window.
 set -euo pipefail
 program=$1
 version=$2
@@ -40,7 +41,15 @@ check 2 err "--since needs a day written YYYY-MM-DD"        --export-history "$w
 check 2 err "--since goes with --export-history"            --since 2026-01-01
 check 1 err "cannot be written"                             --export-history "$work/no/such/dir/h.csv"
 check 0 out "0 ratings written to $work/history.csv"        --export-history "$work/history.csv" --since 2026-01-01
+check 2 err "--diagnostics needs the archive file to write" --diagnostics
+check 1 err "cannot be written"                             --diagnostics "$work/no/such/dir/d.tar.gz"
+check 0 out "diagnostics written to $work/d.tar.gz"         --diagnostics "$work/d.tar.gz"
 [ "$failures" -eq 0 ] || exit 1
+
+# The archive holds the versions of the program and of its libraries.
+tar -xzOf "$work/d.tar.gz" versions.txt | grep -q "^tesmira $version$"
+tar -xzOf "$work/d.tar.gz" versions.txt | grep -q "^SQLite "
+tar -xzOf "$work/d.tar.gz" versions.txt | grep -q "^libcurl/"
 
 [ -f "$work/data/Tesmira/journal.sqlite" ]
 printf '\xef\xbb\xbf时间,订单编号,买家,评价,来源,结果,内容\r\n' | cmp - "$work/history.csv"

@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <ctime>
 #include <fstream>
 
+#include "log/diagnostics_archive.h"
 #include "session/marketplace_exchange.h"
 #include "settings/settings_file.h"
 #include "support/gbk_text.h"
@@ -66,6 +68,33 @@ TEST(DailyLog, ADaysFileStopsGrowingAtItsBoundAndSaysSo) {
     const std::string file = todaysFile(folder.path());
     EXPECT_LE(file.size(), DailyLog::bytesPerDay + 4096);
     EXPECT_NE(file.find("the log is full for today"), std::string::npos);
+}
+
+// The diagnostics archive: the texts given and every log file, readable by
+// any tar; a file it cannot write says why.
+TEST(DiagnosticsArchive, HoldsTheVersionsAndTheLogFiles) {
+    test::TemporaryDirectory folder;
+    std::filesystem::create_directories(folder.path() / "log");
+    std::ofstream(folder.path() / "log" / "tesmira_2026-12-11.log") << "info    a day's line\n";
+    std::ofstream(folder.path() / "log" / "tesmira_2026-12-12.log") << "info    the next\n";
+    const auto archive = folder.path() / "d.tar.gz";
+    EXPECT_EQ(writeDiagnosticsArchive(archive, {{"versions.txt", "tesmira 0.1\n"}},
+                                      folder.path() / "log"),
+              "");
+    const std::string listing = [&] {
+        std::string names;
+        FILE* tar = popen(("tar -tzf " + archive.string()).c_str(), "r");
+        char buffer[256];
+        while (tar != nullptr && std::fgets(buffer, sizeof buffer, tar) != nullptr)
+            names += buffer;
+        if (tar != nullptr)
+            pclose(tar);
+        return names;
+    }();
+    EXPECT_EQ(listing.find("versions.txt\n"), 0u) << listing;
+    EXPECT_NE(listing.find("log/tesmira_2026-12-11.log\n"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("log/tesmira_2026-12-12.log\n"), std::string::npos) << listing;
+    EXPECT_NE(writeDiagnosticsArchive(folder.path() / "no" / "d.tar.gz", {}, folder.path()), "");
 }
 
 TEST(ExchangeLogLine, NamesTheRequestAndItsEndButNoValueOfItsQuery) {

@@ -7,7 +7,10 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDesktopServices>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMenu>
+#include <QProcess>
 #include <QTest>
 #include <QWebEnginePage>
 
@@ -227,6 +230,36 @@ private slots:
         tray.actions().at(1)->trigger();  // 评价记录
         QVERIFY(history->isVisible());
         history->close();
+    }
+
+    // The tray's "导出诊断信息": an archive of the log and the versions, with
+    // none of the session's cookies in it.
+    void theTrayExportsTheDiagnostics() {
+        const std::filesystem::path file = session->data.path() / "diagnostics.tar.gz";
+        test::whenModalOpens([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            QVERIFY(dialog != nullptr);
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QVERIFY(name != nullptr);
+            name->setText(QString::fromStdString(file.string()));
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        for (QAction* action : window().trayMenu().actions())
+            if (action->text() == QStringLiteral("导出诊断信息"))
+                action->trigger();
+        QVERIFY(test::awaitModal());
+        QTRY_VERIFY_WITH_TIMEOUT(std::filesystem::exists(file), 5000);
+        QProcess tar;
+        tar.start(QStringLiteral("tar"),
+                  {QStringLiteral("-xzOf"), QString::fromStdString(file.string())});
+        QVERIFY(tar.waitForFinished(10000));
+        const QByteArray contents = tar.readAllStandardOutput();
+        QVERIFY(contents.contains("Qt "));
+        QVERIFY(contents.contains("sold orders: POST https://"));  // the log's lines
+        for (const Cookie& cookie : session->desktop->cookies().cookies())
+            if (cookie.value.size() >= 4)
+                QVERIFY2(!contents.contains(QByteArray::fromStdString(cookie.value)),
+                         cookie.name.c_str());
     }
 
     void aRightClickWithNothingSelectedOpensNoMenu() {

@@ -24,6 +24,7 @@ DesktopSession::DesktopSession(marketsim::Scenario scenario)
     config.settingsDirectory = settings.path();
     config.journalFile = data.path() / "journal.sqlite";
     config.logDirectory = data.path() / "log";
+    config.versions = "tesmira test\nQt " + ui::qtVersionText() + "\n";
     config.requestOptions.extraCaFile = marketplace->caFile();
     config.trustedAuthorityFile = marketplace->caFile();
     config.clock = &clock;

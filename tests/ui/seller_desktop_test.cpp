@@ -304,7 +304,8 @@ private slots:
             if (!action->isSeparator())
                 items << action->text();
         QCOMPARE(items, (QStringList{QStringLiteral("显示主窗口"), QStringLiteral("评价记录"),
-                                     QStringLiteral("开机自动启动"), QStringLiteral("退出")}));
+                                     QStringLiteral("开机自动启动"), QStringLiteral("导出诊断信息"),
+                                     QStringLiteral("退出")}));
         const std::vector<tesmira::Cookie> before = session->desktop->cookies().cookies();
         QVERIFY(!before.empty());
         menu.actions().last()->trigger();
