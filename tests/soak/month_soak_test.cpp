@@ -16,6 +16,7 @@
 #include <set>
 
 #include "pages/deal_time.h"
+#include "shell/lifecycle.h"
 #include "support/program_fixture.h"
 #include "support/resident_memory.h"
 #include "text/gbk_texts.h"
@@ -82,11 +83,6 @@ protected:
 };
 
 TEST_F(MonthSoak, EveryOrderThatFallsDueIsRatedOnceAndNothingGrows) {
-    // A stalled request costs its time limit in real time; a short one keeps
-    // the month's stalled hours to seconds. Requests that run slow on a busy
-    // machine then fail too, which the program must recover from all the same.
-    requestOptions.connectTimeoutMs = 100;
-    requestOptions.totalTimeoutMs = 100;
     const std::int64_t t0 = startTime().secondsSinceEpoch;
     marketsim::Scenario scenario;
     std::mt19937 random(30);
@@ -103,9 +99,22 @@ TEST_F(MonthSoak, EveryOrderThatFallsDueIsRatedOnceAndNothingGrows) {
     ASSERT_EQ(verifications, 1);
     ASSERT_EQ(pendingList.rowCount() + ratedList.rowCount(), startOrders);
 
+    // Once the session is up: a stalled request costs its time limit in real
+    // time, and a short one keeps the month's stalled hours to seconds.
+    // Requests that run slow on a busy machine then fail too, which the
+    // program must recover from all the same. (The login itself keeps the
+    // usual limits: a busy machine must not fail the soak before it begins.)
+    HttpRequestOptions shortLimits = requestOptions;
+    shortLimits.extraCaFile = marketplace->caFile();
+    shortLimits.connectTimeoutMs = 100;
+    shortLimits.totalTimeoutMs = 100;
+    createHttpRequest(*program, shortLimits);
+    pane->setRequestOptions(shortLimits);
+
     const long startKb = test::residentKilobytes();
     const int startFiles = openFiles();
     std::vector<long> requestsPerDay, heapPerDay;
+    std::vector<int> filesPerDay;
     std::map<std::string, int> ratings;
     std::size_t seen = 0;
     int early = 0;
@@ -155,6 +164,7 @@ TEST_F(MonthSoak, EveryOrderThatFallsDueIsRatedOnceAndNothingGrows) {
         requestsPerDay.push_back(requestsToday);
         requestsToday = 0;
         heapPerDay.push_back(heapInUseKb());
+        filesPerDay.push_back(openFiles());
     }
     const long endKb = test::residentKilobytes();
     const int endFiles = openFiles();
@@ -192,7 +202,9 @@ TEST_F(MonthSoak, EveryOrderThatFallsDueIsRatedOnceAndNothingGrows) {
     // their own): the lists hold about as many orders at the end as after the
     // first day, so the heap may not grow with the days.
     EXPECT_LT(heapPerDay.back(), heapPerDay.front() + 8 * 1024);
-    EXPECT_LE(endFiles, startFiles + 8);
+    // Open files likewise, from the end of the first day, by when the request
+    // objects made after the login hold their connections.
+    EXPECT_LE(filesPerDay.back(), filesPerDay.front() + 8);
 }
 
 }  // namespace

@@ -177,11 +177,15 @@ std::vector<std::string> MemoryOrderList::column(int column) const {
 }
 
 MemoryPane::MemoryPane(EventLoop& loop, CookieStore& cookies, const HttpRequestOptions& options)
-    : loop_(loop), request_(cookies, [&] {
-          HttpRequestOptions paneOptions = options;
-          paneOptions.followRedirects = false;
-          return paneOptions;
-      }()) {}
+    : loop_(loop), cookies_(cookies) {
+    setRequestOptions(options);
+}
+
+void MemoryPane::setRequestOptions(const HttpRequestOptions& options) {
+    HttpRequestOptions paneOptions = options;
+    paneOptions.followRedirects = false;  // a pane follows them page by page
+    request_ = std::make_unique<HttpRequest>(cookies_, paneOptions);
+}
 
 void MemoryPane::navigate(std::string_view address) {
     navigations.emplace_back(address);
@@ -210,8 +214,8 @@ void MemoryPane::load(std::string address, std::optional<std::string> body, bool
             body ? std::vector<HttpHeader>{{"Content-Type", "application/x-www-form-urlencoded"}}
                  : std::vector<HttpHeader>{};
         const std::string page =
-            request_.exchangeNow(body ? "POST" : "get", address, headers, body);
-        if (request_.redirectAddress().empty()) {
+            request_->exchangeNow(body ? "POST" : "get", address, headers, body);
+        if (request_->redirectAddress().empty()) {
             address_ = address;
             html = page;
             if (program_ != nullptr) {
@@ -221,7 +225,7 @@ void MemoryPane::load(std::string address, std::optional<std::string> body, bool
             }
             return;
         }
-        address = request_.redirectAddress();
+        address = request_->redirectAddress();
         body.reset();
     }
 }

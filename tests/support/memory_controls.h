@@ -143,6 +143,8 @@ public:
     std::string address() const override { return address_; }
     void runScript(std::string_view script) override { scripts.emplace_back(script); }
 
+    // The pane's own requests from now on: their limits, for example.
+    void setRequestOptions(const HttpRequestOptions& options);
     // The start address, opened without an about-to-navigate, as the real
     // pane does for its first page.
     void open(std::string_view address);
@@ -158,7 +160,8 @@ public:
 private:
     EventLoop& loop_;
     Program* program_ = nullptr;
-    HttpRequest request_;
+    CookieStore& cookies_;
+    std::unique_ptr<HttpRequest> request_;
     std::string address_;
     void load(std::string address, std::optional<std::string> body, bool announce);
 };
