@@ -24,18 +24,16 @@ CommandLine readCommandLine(int argc, const char* const* argv) {
             version = true;
         } else if (argument == "--background") {
             line.background = true;
-        } else if (argument == "--export-history") {
-            line.action = CommandLine::Action::exportHistory;
+        } else if (argument == "--export-history" || argument == "--diagnostics") {
+            // Both write one file, named next.
+            const bool history = argument == "--export-history";
+            line.action =
+                history ? CommandLine::Action::exportHistory : CommandLine::Action::diagnostics;
             if (hasValue)
                 line.exportFile = argv[++i];
             else
-                line.mistake = "--export-history needs the CSV file to write";
-        } else if (argument == "--diagnostics") {
-            line.action = CommandLine::Action::diagnostics;
-            if (hasValue)
-                line.exportFile = argv[++i];
-            else
-                line.mistake = "--diagnostics needs the archive file to write";
+                line.mistake = history ? "--export-history needs the CSV file to write"
+                                       : "--diagnostics needs the archive file to write";
         } else if (argument == "--since") {
             const auto day =
                 hasValue ? parseTimeText(std::string(argv[i + 1]) + " 00:00:00") : std::nullopt;

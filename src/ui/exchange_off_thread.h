@@ -27,7 +27,6 @@ public:
     // Returns once the transfer under way, if any, has ended (one the
     // program abandoned ends within a second).
     void finish();
-    bool waiting() const { return worker_.joinable(); }
 
 private:
     HandlerQueue& handlers_;

@@ -212,15 +212,11 @@ struct MemoryWindow final : MainWindowView {
     std::string title, icon, titleLabel, logo;
 };
 
-// The log in memory: the last lines written, each with its level first, and
-// how many of each level came in all.
+// The log in memory: the last lines written, each with its level first.
 struct MemoryLog final : EventLog {
-    void info(std::string_view line) override { keep("info " + std::string(line)), ++infos; }
-    void warning(std::string_view line) override {
-        keep("warning " + std::string(line)), ++warnings;
-    }
+    void info(std::string_view line) override { keep("info " + std::string(line)); }
+    void warning(std::string_view line) override { keep("warning " + std::string(line)); }
     std::deque<std::string> lines;
-    long infos = 0, warnings = 0;
 
 private:
     void keep(std::string line) {
