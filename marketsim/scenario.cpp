@@ -80,6 +80,10 @@ std::string siteFaultName(FaultKind kind) {
             return "redirectElsewhere";
         case FaultKind::redirectToHttp:
             return "redirectToHttp";
+        case FaultKind::withoutFragment:
+            return "withoutFragment";
+        case FaultKind::changedProfile:
+            return "changedProfile";
         case FaultKind::reset:
         case FaultKind::stall:
         case FaultKind::slowDrip:
@@ -93,7 +97,8 @@ std::string siteFaultName(FaultKind kind) {
 std::optional<FaultKind> siteFaultNamed(const std::string& name) {
     for (const FaultKind kind :
          {FaultKind::emptyBody, FaultKind::serverError, FaultKind::refuse, FaultKind::gzipBomb,
-          FaultKind::redirectToLogin, FaultKind::redirectElsewhere, FaultKind::redirectToHttp}) {
+          FaultKind::redirectToLogin, FaultKind::redirectElsewhere, FaultKind::redirectToHttp,
+          FaultKind::withoutFragment, FaultKind::changedProfile}) {
         if (!name.empty() && siteFaultName(kind) == name)
             return kind;
     }

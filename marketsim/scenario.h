@@ -76,6 +76,14 @@ enum class FaultKind {
     // The site serves the request (a rating post is taken) but the client
     // never gets the answer: the front door drops it and resets the connection.
     takeThenReset,
+    // Status 200 and the page as usual, but without what a reader of it
+    // relies on: the home page's profile, the sold orders' "window.data", an
+    // order detail's deal time, the rating form's head fields, the rating
+    // answer's success text (the rating itself is taken). As after the
+    // marketplace changed its pages.
+    withoutFragment,
+    // The home page with its profile written in a markup of its own.
+    changedProfile,
 };
 
 struct FaultRule {

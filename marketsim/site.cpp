@@ -232,7 +232,8 @@ std::optional<FaultKind> Site::inspect(const std::string& method, const std::str
 void Site::reply(httplib::Response& response, const std::string& body, const std::string& type,
                  int status) const {
     response.status = status;
-    std::string bytes = body;
+    std::string bytes =
+        pageChange_ ? changedPage(pageChange_->first, pageChange_->second, body) : body;
     if (!scenario_.compression.empty() && !bytes.empty()) {
         bytes = compressed(bytes, scenario_.compression == "gzip");
         response.set_header("Content-Encoding", scenario_.compression);
@@ -353,7 +354,8 @@ bool Site::answerFault(const std::string& fault, const httplib::Request& request
                                    request.target);
             return true;
         default:
-            // The rating post's refusal is the post's own answer.
+            // The rating post's refusal is the post's own answer; a changed
+            // page is the usual one, changed as it is sent.
             return false;
     }
 }
@@ -371,6 +373,10 @@ void Site::handle(const httplib::Request& request, httplib::Response& response) 
     if (answerFault(fault, request, response))
         return;
     const Endpoint endpoint = endpointOf(request.method, hostNameOf(request), request.path);
+    pageChange_.reset();
+    if (const auto kind = siteFaultNamed(fault);
+        kind == FaultKind::withoutFragment || kind == FaultKind::changedProfile)
+        pageChange_ = std::pair{endpoint, *kind};
 
     switch (endpoint) {
         case Endpoint::errorPage:

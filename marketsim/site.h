@@ -70,12 +70,15 @@ private:
     std::vector<const SeedOrder*> unratedFixed_;
     std::vector<const SeedOrder*> unratedRelative_;
     std::unordered_map<std::string, const SeedOrder*> ordersById_;
+    // The request being answered asks for a page changed by one of these.
+    std::optional<std::pair<Endpoint, FaultKind>> pageChange_;
 
     void indexOrders();
     bool hasSession(const httplib::Request& request) const;
     // Up to `count` unrated orders from the `first` on, newest deal first.
     std::vector<const SeedOrder*> unratedOrders(std::size_t first, std::size_t count) const;
     const SeedOrder* findOrder(const std::string& orderId) const;
+    // The answer's page, changed first as `pageChange_` says.
     void reply(httplib::Response& response, const std::string& body,
                const std::string& type = "text/html; charset=GBK", int status = 200) const;
     void redirect(httplib::Response& response, const std::string& address) const;

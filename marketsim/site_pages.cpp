@@ -100,6 +100,41 @@ std::string orderDetailPage(const SeedOrder& order, const std::string& dealTime)
                                 order.buyerNick + "</p></div>");
 }
 
+std::string changedPage(Endpoint endpoint, FaultKind change, std::string page) {
+    const auto replace = [&page](const std::string& from, const std::string& to) {
+        for (std::size_t at = page.find(from); at != std::string::npos;
+             at = page.find(from, at + to.size()))
+            page.replace(at, from.size(), to);
+    };
+    const std::string profileHead = "<span class=\"s-edit\">" + gbk("编辑资料") + "</span>";
+    switch (endpoint) {
+        case Endpoint::homePage:
+            if (change == FaultKind::changedProfile) {
+                replace(profileHead, "<em class=\"s-edit\">" + gbk("编辑资料") + "</em>");
+                replace("id=\"J_Nick\" value=", "data-role=\"nick\" data-value=");
+            } else {
+                replace(profileHead, "");
+            }
+            break;
+        case Endpoint::soldOrdersQuery:
+            replace("window.data", "window.pageData");
+            break;
+        case Endpoint::orderDetail:
+            replace(gbk("成交时间:"), gbk("成交日期:"));
+            replace("confirm-time", "deal-time");
+            break;
+        case Endpoint::rateForm:
+            replace("name=\"parentTradeId\"", "name=\"parentOrderId\"");
+            break;
+        case Endpoint::ratePost:
+            replace(gbk("评价成功 - 淘！我喜欢"), gbk("感谢您的评价"));
+            break;
+        default:
+            break;
+    }
+    return page;
+}
+
 std::string rateAnswerPage(bool success) {
     return success
                ? page("评价成功", "<div class=\"msg\">" + gbk("评价成功 - 淘！我喜欢") + "</div>")

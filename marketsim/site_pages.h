@@ -16,6 +16,9 @@ std::string verificationPage(const std::string& code, bool failed);
 std::string tradePage(const std::string& title);
 std::string orderDetailPage(const SeedOrder& order, const std::string& dealTime);
 std::string rateAnswerPage(bool success);
+// `page`, an answer of `endpoint`, as `change` (withoutFragment or
+// changedProfile) has it.
+std::string changedPage(Endpoint endpoint, FaultKind change, std::string page);
 std::string noRateFormPage(const std::string& orderId);
 std::string ratingsPage(const Account& account);
 std::string rateDetailPage(const std::string& orderId);

@@ -48,6 +48,7 @@ class StatusBar {
 public:
     virtual ~StatusBar() = default;
     virtual void setText(int part, std::string_view text) = 0;
+    virtual std::string text(int part) const = 0;
 };
 
 // A window timer: 0 stops it, a new positive interval restarts it from now,
@@ -93,6 +94,9 @@ public:
     virtual void showBalloon(std::string_view title, std::string_view text, int milliseconds) = 0;
     virtual void setTip(std::string_view tip) = 0;
     virtual void setIcon(std::string_view iconBytes) = 0;
+    // A tray icon greyed while the program cannot rate: not logged in, the
+    // login lapsed, the marketplace out of reach or a page it cannot read.
+    virtual void setWorking(bool working) = 0;
     // False on a desktop without a notification area: a window hidden there
     // could never be brought back.
     virtual bool available() const = 0;
@@ -126,6 +130,9 @@ public:
     virtual ~EventLog() = default;
     virtual void info(std::string_view line) = 0;
     virtual void warning(std::string_view line) = 0;
+    // Keeps a copy of a page the program could not read, masked already, for
+    // whoever adapts the program's patterns; the last few of each kind stay.
+    virtual void keepPage(std::string_view kind, std::string_view maskedPage) = 0;
 };
 
 // Decodes a picture and scales it: 32 x 32 pixels as 24-bit rows, bottom row

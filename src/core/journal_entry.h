@@ -24,6 +24,7 @@ struct JournalEntry {
     RatingSource source = RatingSource::automatic;
     std::string text;  // the rating text sent
     RatingOutcome outcome = RatingOutcome::noAnswer;
+    std::string cause;  // why it failed, in the seller's words; empty when confirmed
 };
 
 // Which entries the history shows, newest first.

@@ -1,6 +1,8 @@
 #pragma once
 // How one rating attempt ended, as the marketplace showed it.
 
+#include <string>
+
 namespace tesmira {
 
 enum class RatingOutcome {
@@ -14,6 +16,7 @@ struct RatingAttempt {
     RatingOutcome outcome = RatingOutcome::noAnswer;
     bool posted = false;  // the body went out, whatever came back
     long formStatus = 0;  // the status of the form page, 0 when it got no answer
+    std::string cause;    // why it failed, in the seller's words (GBK); empty when confirmed
 };
 
 }  // namespace tesmira

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "core/activity.h"
 #include "core/recovery_state.h"
 
 namespace tesmira {
@@ -27,6 +28,7 @@ struct SharedState {
     // Shared, not unique: whoever lets it go needs not know the client's type.
     std::shared_ptr<HttpRequest> httpRequest;
     RecoveryState recovery;                // what keeps the work going unattended
+    Activity activity;                     // what the seller reads at a glance
     bool journalWriteFailed = false;       // an attempt could not be recorded
     bool journalUnavailableShown = false;  // the status bar said so once
 };

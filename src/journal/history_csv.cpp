@@ -36,8 +36,8 @@ std::optional<std::int64_t> exportHistoryCsv(RatingJournal& journal, const Histo
                                              const std::filesystem::path& file) {
     std::filesystem::path partial = file;
     partial += ".part";
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(
-        std::fopen(partial.c_str(), "wb"), std::fclose);
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::fopen(partial.c_str(), "wb"),
+                                                              std::fclose);
     if (!out)
         return std::nullopt;
     std::string chunk = "\xEF\xBB\xBF";  // the byte-order mark spreadsheets look for

@@ -55,7 +55,7 @@ const std::array<std::string, historyColumnCount>& historyColumnTitles() {
     static const std::array<std::string, historyColumnCount> titles{
         utf8(gbk::timeColumn),   utf8(gbk::orderNumberColumn), utf8(gbk::buyerColumn),
         utf8(gbk::ratingColumn), utf8(gbk::sourceColumn),      utf8(gbk::outcomeColumn),
-        utf8(gbk::textColumn),
+        utf8(gbk::textColumn),   utf8(gbk::causeColumn),
     };
     return titles;
 }
@@ -67,7 +67,8 @@ std::array<std::string, historyColumnCount> historyCells(const JournalEntry& ent
             entry.good ? words().good : words().bad,
             sourceWord(entry.source),
             outcomeWord(entry.outcome),
-            entry.text};
+            entry.text,
+            entry.cause};
 }
 
 }  // namespace tesmira

@@ -1,6 +1,6 @@
 #pragma once
 // The history of ratings as a table, the same in the history window and in
-// its CSV export: seven columns, each cell a UTF-8 text.
+// its CSV export: eight columns, each cell a UTF-8 text.
 
 #include <array>
 #include <string>
@@ -9,9 +9,10 @@
 
 namespace tesmira {
 
-inline constexpr int historyColumnCount = 7;
+inline constexpr int historyColumnCount = 8;
 
-// 时间, 订单编号, 买家, 评价, 来源, 结果, 内容.
+// 时间, 订单编号, 买家, 评价, 来源, 结果, 内容, 原因: the cause last, so that
+// the columns of exports made before it came stay where they were.
 const std::array<std::string, historyColumnCount>& historyColumnTitles();
 
 // One entry's cells, in the columns' order; the time as "YYYY-MM-DD HH:MM:SS".

@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <iterator>
+#include <string>
 #include <system_error>
 
 namespace tesmira {
@@ -24,7 +26,15 @@ constexpr const char* schema =
     "CREATE INDEX IF NOT EXISTS ratings_by_order ON ratings(account, order_id, outcome);"
     "CREATE INDEX IF NOT EXISTS ratings_by_time ON ratings(time);";
 
-constexpr const char* columns = "id, time, account, order_id, buyer, good, source, outcome, text";
+// What each version of the journal adds to the one before, by PRAGMA
+// user_version: a journal written by an older program is brought up to date
+// when it is opened, its rows kept.
+constexpr const char* upgrades[] = {
+    "ALTER TABLE ratings ADD COLUMN cause TEXT NOT NULL DEFAULT ''",  // version 1
+};
+
+constexpr const char* columns =
+    "id, time, account, order_id, buyer, good, source, outcome, text, cause";
 
 // The stored words, so that a journal stays readable whatever the enums become.
 const char* sourceWord(RatingSource source) {
@@ -167,11 +177,13 @@ int SqliteJournal::open() {
         sqlite3_busy_timeout(database_, 5000);
         result = sqlite3_exec(database_, schema, nullptr, nullptr, nullptr);
     }
+    if (result == SQLITE_OK)
+        result = upgrade();
     if (result == SQLITE_OK) {
         result = sqlite3_prepare_v2(
             database_,
-            "INSERT INTO ratings (time, account, order_id, buyer, good, source, outcome, text) "
-            "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+            "INSERT INTO ratings (time, account, order_id, buyer, good, source, outcome, text, "
+            "cause) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
             -1, &insert_, nullptr);
     }
     if (result == SQLITE_OK) {
@@ -185,6 +197,38 @@ int SqliteJournal::open() {
         return result;
     }
     return 0;
+}
+
+int SqliteJournal::upgrade() {
+    const auto version = [this] {
+        sqlite3_stmt* statement = nullptr;
+        int found = -1;
+        if (sqlite3_prepare_v2(database_, "PRAGMA user_version", -1, &statement, nullptr) ==
+                SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW)
+            found = sqlite3_column_int(statement, 0);
+        sqlite3_finalize(statement);
+        return found;
+    };
+    constexpr int latest = static_cast<int>(std::size(upgrades));
+    if (version() == latest)
+        return SQLITE_OK;
+    // Another copy (the command line's export) may open the journal at the
+    // same moment: the version is read again under the write lock.
+    int result = sqlite3_exec(database_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (result != SQLITE_OK)
+        return result;
+    for (int at = version(); at >= 0 && at < latest && result == SQLITE_OK; ++at) {
+        result = sqlite3_exec(database_, upgrades[at], nullptr, nullptr, nullptr);
+        if (result == SQLITE_OK)
+            result =
+                sqlite3_exec(database_, ("PRAGMA user_version = " + std::to_string(at + 1)).c_str(),
+                             nullptr, nullptr, nullptr);
+    }
+    if (result == SQLITE_OK)
+        return sqlite3_exec(database_, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_exec(database_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return result;
 }
 
 void SqliteJournal::close() {
@@ -224,6 +268,7 @@ bool SqliteJournal::insert(JournalEntry& entry) {
     bindText(insert_, 6, sourceWord(entry.source));
     bindText(insert_, 7, outcomeWord(entry.outcome));
     bindText(insert_, 8, entry.text);
+    bindText(insert_, 9, entry.cause);
     const int result = sqlite3_step(insert_);
     sqlite3_reset(insert_);
     if (result != SQLITE_DONE)
@@ -308,6 +353,7 @@ void SqliteJournal::select(const HistoryFilter& filter, const std::string& limit
             entry.source = sourceOf(columnText(statement, 6));
             entry.outcome = outcomeOf(columnText(statement, 7));
             entry.text = columnText(statement, 8);
+            entry.cause = columnText(statement, 9);
             if (!visit(entry))
                 break;
         }

@@ -53,6 +53,8 @@ private:
 
     // The result code of the first step that failed; 0 when all went well.
     int open();
+    // Brings a journal of an older version up to this one's columns.
+    int upgrade();
     void close();
     // A damaged file goes aside and a new journal opens in its place.
     bool reopenAfter(int error);

@@ -3,23 +3,31 @@
 #include <spdlog/sinks/daily_file_sink.h>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <ctime>
+#include <fstream>
+#include <vector>
 
 namespace tesmira {
 namespace {
 
-std::string today() {
+std::string now(const char* format) {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    char text[16];
-    std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+    char text[32];
+    std::strftime(text, sizeof text, format, &local);
     return text;
+}
+
+std::string today() {
+    return now("%Y-%m-%d");
 }
 
 }  // namespace
 
-DailyLog::DailyLog(const std::filesystem::path& directory) {
+DailyLog::DailyLog(const std::filesystem::path& directory) : directory_(directory) {
     if (directory.empty())
         return;  // no folder given: a log that writes nothing
     std::error_code error;
@@ -44,6 +52,31 @@ void DailyLog::info(std::string_view line) {
 
 void DailyLog::warning(std::string_view line) {
     write(true, line);
+}
+
+void DailyLog::keepPage(std::string_view kind, std::string_view maskedPage) {
+    if (!logger_)
+        return;
+    namespace fs = std::filesystem;
+    const std::string prefix = "page-" + std::string(kind) + "-";
+    char sequence[8];
+    std::snprintf(sequence, sizeof sequence, "%03d", ++pagesKept_ % 1000);
+    const fs::path file = directory_ / (prefix + now("%Y%m%d-%H%M%S-") + sequence + ".html");
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.write(maskedPage.data(), static_cast<std::streamsize>(maskedPage.size()));
+    }
+    std::error_code error;
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write, error);
+
+    // The names sort by time: all but the newest few go.
+    std::vector<fs::path> kept;
+    for (const auto& entry : fs::directory_iterator(directory_, error))
+        if (entry.path().filename().string().starts_with(prefix))
+            kept.push_back(entry.path());
+    std::sort(kept.begin(), kept.end());
+    for (std::size_t i = 0; i + pagesKeptPerKind < kept.size(); ++i)
+        fs::remove(kept[i], error);
 }
 
 void DailyLog::write(bool warning, std::string_view line) {

@@ -22,6 +22,7 @@ class DailyLog final : public EventLog {
 public:
     static constexpr int daysKept = 14;
     static constexpr std::size_t bytesPerDay = 8 * 1024 * 1024;
+    static constexpr int pagesKeptPerKind = 5;
 
     // Creates the folder as needed. A folder that cannot be written leaves a
     // log that writes nothing: the program runs on without it.
@@ -30,6 +31,9 @@ public:
 
     void info(std::string_view line) override;
     void warning(std::string_view line) override;
+    // Beside the log files, as page-KIND-YYYYMMDD-HHMMSS-N.html, readable by
+    // the seller alone.
+    void keepPage(std::string_view kind, std::string_view maskedPage) override;
 
     bool writing() const { return logger_ != nullptr; }
 
@@ -38,6 +42,8 @@ private:
     std::string day_;  // the day whose file the counts are of
     std::size_t bytesToday_ = 0;
     bool fullToday_ = false;
+    std::filesystem::path directory_;
+    int pagesKept_ = 0;  // this run's, to tell apart copies of one second
 
     void write(bool warning, std::string_view line);
 };

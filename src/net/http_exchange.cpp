@@ -179,6 +179,39 @@ HttpRequest::HttpRequest(CookieStore& cookies, HttpRequestOptions options)
 
 HttpRequest::~HttpRequest() = default;
 
+namespace {
+
+// libcurl's errors in the few kinds a seller can do something about.
+ConnectionFailure connectionFailureOf(CURLcode result) {
+    switch (result) {
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_RESOLVE_PROXY:
+            return ConnectionFailure::hostNotFound;
+        case CURLE_COULDNT_CONNECT:
+            return ConnectionFailure::refused;
+        case CURLE_OPERATION_TIMEDOUT:
+            return ConnectionFailure::timedOut;
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CERTPROBLEM:
+        case CURLE_SSL_CIPHER:
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_SSL_ISSUER_ERROR:
+        case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+        case CURLE_SSL_INVALIDCERTSTATUS:
+            return ConnectionFailure::secureConnection;
+        case CURLE_SEND_ERROR:
+        case CURLE_RECV_ERROR:
+        case CURLE_GOT_NOTHING:
+        case CURLE_PARTIAL_FILE:
+            return ConnectionFailure::connectionLost;
+        default:
+            return ConnectionFailure::other;
+    }
+}
+
+}  // namespace
+
 Task<std::string> HttpRequest::exchange(std::string verb, std::string address,
                                         std::vector<HttpHeader> headers,
                                         std::optional<std::string> body, Resend resend) {
@@ -219,6 +252,7 @@ Task<std::string> HttpRequest::exchange(std::string verb, std::string address,
             const bool tooLarge = sink.overflowed || result == CURLE_FILESIZE_EXCEEDED;
             outcome_.end = tooLarge ? ExchangeEnd::tooLarge : ExchangeEnd::noAnswer;
             outcome_.cause = tooLarge ? "answer larger than the limit" : curl_easy_strerror(result);
+            outcome_.failure = connectionFailureOf(result);
             break;
         }
         long status = 0;

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/activity.h"
 #include "core/task.h"
 #include "net/cookie_store.h"
 #include "net/redirect_policy.h"
@@ -69,6 +70,8 @@ struct ExchangeOutcome {
     std::string cause;
     std::size_t bytes = 0;  // of the body delivered
     long milliseconds = 0;  // from the first byte sent to the last received
+    // Why no answer came, as the seller is told it.
+    ConnectionFailure failure = ConnectionFailure::other;
 };
 
 // The one request object of the run: one libcurl handle, so one kept-alive

@@ -6,7 +6,9 @@
 #include "pages/encode_form_value.h"
 #include "pages/page_patterns.h"
 #include "session/marketplace_exchange.h"
+#include "session/page_checks.h"
 #include "session/session_lapse.h"
+#include "shell/activity_line.h"
 #include "text/gbk_texts.h"
 #include "text/pattern.h"
 #include "text/response_text.h"
@@ -33,6 +35,12 @@ Task<bool> lookUpDeadlines(Program& program) {
     // Rows removed during a pause move the later ones up; those are taken up
     // by a later run, and indexes past the end read as empty and are skipped.
     const int rowCount = c.pendingList.rowCount();
+    Activity& activity = program.state.activity;
+    activity.dealTimesRead = 0;
+    activity.dealTimesToRead = 0;
+    for (int i = 0; i < rowCount; ++i)
+        activity.dealTimesToRead += c.pendingList.cellText(i, PendingColumn::dealTime).empty();
+    showActivity(program);
     for (int i = 0; i < rowCount; ++i) {
         const std::string orderId = c.pendingList.cellText(i, PendingColumn::orderId);
         if (!c.pendingList.cellText(i, PendingColumn::dealTime).empty() || orderId.empty()) {
@@ -43,6 +51,10 @@ Task<bool> lookUpDeadlines(Program& program) {
             "https://" + program.hosts.buyerTradeHost +
                 "/trade/detail/trade_order_detail.htm?biz_order_id=" + encodeFormValue(orderId)));
         const auto dealTime = page.empty() ? std::nullopt : readDealTime(page);
+        if (dealTime)
+            pageRead(program, PageKind::orderDetail);
+        else if (!page.empty() && answeredWhole(program))
+            pageNotRead(program, PageKind::orderDetail, orderId, page);
         if (!dealTime) {
             chain.endedEarly();
             co_await c.handlers.pause(0);  // the events that came meanwhile run first
@@ -60,6 +72,8 @@ Task<bool> lookUpDeadlines(Program& program) {
             c.pendingList.setCellText(row, PendingColumn::daysLeft,
                                       daysLeftText(c.clock, readTimeText(*dealTime)));
         }
+        ++activity.dealTimesRead;
+        showActivity(program);
         co_await c.handlers.pause(pauseAfterEachOrderMs);
     }
     sortPendingByTime(program, PendingColumn::dealTime);

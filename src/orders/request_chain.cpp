@@ -1,6 +1,7 @@
 #include "orders/request_chain.h"
 
 #include "orders/resync.h"
+#include "shell/activity_line.h"
 
 namespace tesmira {
 
@@ -18,7 +19,13 @@ RequestChain::~RequestChain() {
     // A chain whose frames go because the program ends schedules nothing.
     if (outermost_ && !program_.controls.handlers.closed()) {
         recovery.chainRunning = false;
-        scheduleResync(program_, !recovery.chainEndedEarly, kind_ == ChainKind::soldOrders);
+        const bool readSoldOrders = kind_ == ChainKind::soldOrders;
+        Activity& activity = program_.state.activity;
+        activity.soldOrdersPage = activity.dealTimesRead = activity.dealTimesToRead = 0;
+        if (readSoldOrders && !recovery.chainEndedEarly)
+            activity.lastReadAt = program_.controls.clock.now().secondsSinceEpoch;
+        scheduleResync(program_, !recovery.chainEndedEarly, readSoldOrders);
+        showActivity(program_);
     }
 }
 

@@ -10,6 +10,12 @@
 namespace tesmira {
 namespace {
 
+void setResyncTimer(Program& program, int milliseconds) {
+    program.controls.resyncTimer.setInterval(milliseconds);
+    program.state.activity.nextReadAt =
+        program.controls.clock.now().secondsSinceEpoch + milliseconds / 1000;
+}
+
 // Every page, with a pause between pages: a seller with thousands of orders
 // keeps a window that answers. False when a page ended the query early.
 Task<bool> readEveryPage(Program& program) {
@@ -58,7 +64,7 @@ void scheduleResync(Program& program, bool endedWell, bool readSoldOrders) {
     if (!endedWell) {
         recovery.resyncDeferred = false;
         const int delay = resyncDelayAfterFailures(++recovery.resyncFailures);
-        timer.setInterval(delay);
+        setResyncTimer(program, delay);
         program.controls.log.warning(
             "reading the orders ended early (" + std::to_string(recovery.resyncFailures) +
             " in a row); next try in " + std::to_string(delay / 60000) + " min");
@@ -75,9 +81,9 @@ void scheduleResync(Program& program, bool endedWell, bool readSoldOrders) {
     }
     if (recovery.resyncDeferred) {
         recovery.resyncDeferred = false;
-        timer.setInterval(resyncSoonMs);
+        setResyncTimer(program, resyncSoonMs);
     } else if (timer.interval() == 0) {
-        timer.setInterval(resyncPeriodMs);
+        setResyncTimer(program, resyncPeriodMs);
     }
     // A resync already set keeps its time: chains that the pane's pages start
     // must not push the next one back for ever.
@@ -85,7 +91,7 @@ void scheduleResync(Program& program, bool endedWell, bool readSoldOrders) {
 
 void resyncSoon(Program& program) {
     program.state.recovery.resyncFailures = 0;
-    program.controls.resyncTimer.setInterval(resyncSoonMs);
+    setResyncTimer(program, resyncSoonMs);
 }
 
 int resyncDelayAfterFailures(int failures) {

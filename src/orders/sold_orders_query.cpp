@@ -8,7 +8,9 @@
 #include "orders/request_chain.h"
 #include "pages/sold_orders_page.h"
 #include "session/marketplace_exchange.h"
+#include "session/page_checks.h"
 #include "session/session_lapse.h"
+#include "shell/activity_line.h"
 #include "text/decimal_text.h"
 #include "text/gbk_texts.h"
 
@@ -18,6 +20,8 @@ Task<QueryStep> querySoldOrdersPage(Program& program, int& pageNumber) {
     Controls& c = program.controls;
     c.autoRateTimer.setInterval(0);
     c.refreshTimer.setInterval(0);
+    program.state.activity.soldOrdersPage = pageNumber;
+    showActivity(program);
     const std::string answer = co_await marketplaceExchange(
         program, RequestKind::soldOrders, "POST",
         "https://" + program.hosts.tradeHost +
@@ -33,8 +37,12 @@ Task<QueryStep> querySoldOrdersPage(Program& program, int& pageNumber) {
 
     const auto page = readSoldOrdersPage(answer);
     if (!page) {
+        // The first page is read again at each resync: each such answer counts.
+        if (answeredWhole(program))
+            pageNotRead(program, PageKind::soldOrders, "", answer);
         co_return QueryStep::endedEarly;
     }
+    pageRead(program, PageKind::soldOrders);
     for (const SoldOrderRow& row : page->rows) {
         if (row.status == gbk::otherSideRatedStatus) {
             if (c.ratedList.findRow(row.orderId) < 0) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/rating_journal.h"
+#include "shell/activity_line.h"
 #include "text/gbk_conversion.h"
 #include "text/gbk_texts.h"
 
@@ -20,6 +21,7 @@ void journalRatingAttempt(Program& program, RatingSource source, std::string_vie
     entry.source = source;
     entry.text = utf8FromGbkReplacing(text);
     entry.outcome = attempt.outcome;
+    entry.cause = utf8FromGbkReplacing(attempt.cause);
     if (!program.controls.journal.record(entry))
         program.state.journalWriteFailed = true;
 }
@@ -41,9 +43,8 @@ void showRatedToday(Program& program) {
     today.since = startOfDay(program.controls.clock.now()).secondsSinceEpoch;
     today.account = utf8FromGbkReplacing(program.state.accountName);
     today.confirmedOnly = true;
-    const std::int64_t rated = program.controls.journal.count(today);
-    program.controls.trayIcon.setTip(program.state.accountName + std::string(gbk::ratedTodayText) +
-                                     std::to_string(rated) + std::string(gbk::countUnit));
+    program.state.activity.ratedToday = program.controls.journal.count(today);
+    showActivity(program);
 }
 
 std::string autoRatedStatus(LocalTime now, int rated, int failed) {

@@ -4,11 +4,33 @@
 #include "pages/encode_form_value.h"
 #include "pages/rate_form.h"
 #include "session/marketplace_exchange.h"
+#include "session/page_checks.h"
 #include "session/session_lapse.h"
+#include "shell/activity_line.h"
 #include "text/gbk_texts.h"
 #include "text/response_text.h"
 
 namespace tesmira {
+namespace {
+
+// Why an exchange that got no answer failed.
+std::string noAnswerCause(const Program& program) {
+    return std::string(
+        connectionFailureWords(lastExchangeOutcome(program.state.httpRequest.get()).failure));
+}
+
+// Why an answer that came did not carry what it should: a lapsed login, an
+// error status, or else `missing`.
+std::string answeredCause(const Program& program, std::string_view missing) {
+    const long status = lastExchangeOutcome(program.state.httpRequest.get()).status;
+    if (sessionInterrupted(program))
+        return std::string(gbk::sessionLapsedCause);
+    if (status != 200)
+        return "HTTP " + std::to_string(status);
+    return std::string(missing);
+}
+
+}  // namespace
 
 std::string_view rateValueOf(RatingKind kind) {
     return kind == RatingKind::good ? "1" : "-1";
@@ -24,12 +46,18 @@ Task<RatingAttempt> attemptRating(Program& program, std::string orderId, std::st
     const std::string page = responseText(co_await marketplaceExchange(
         program, RequestKind::rateForm, "get", rateAddress + encodeFormValue(orderId)));
     if (lastExchangeUnanswered(program)) {
+        attempt.cause = noAnswerCause(program);
         co_return attempt;
     }
     attempt.formStatus = lastExchangeOutcome(program.state.httpRequest.get()).status;
     const auto form = readRateForm(page);
+    if (form)
+        pageRead(program, PageKind::rateForm);
+    else if (answeredWhole(program))
+        pageNotRead(program, PageKind::rateForm, orderId, page);
     if (!form) {
         attempt.outcome = RatingOutcome::noForm;
+        attempt.cause = answeredCause(program, gbk::unreadableFormCause);
         co_return attempt;
     }
     const std::string body = ratingBody(*form, rateContent, rateValueOf(kind));
@@ -38,11 +66,18 @@ Task<RatingAttempt> attemptRating(Program& program, std::string orderId, std::st
         ratingPostHeaders(program.hosts.rateHost, body.size()), body, Resend::never));
     attempt.posted = true;
     if (lastExchangeUnanswered(program)) {
+        attempt.cause = noAnswerCause(program);
         co_return attempt;
     }
-    attempt.outcome = answer.find(gbk::rateSuccessText) != std::string::npos
-                          ? RatingOutcome::confirmed
-                          : RatingOutcome::refused;
+    if (answer.find(gbk::rateSuccessText) != std::string::npos) {
+        attempt.outcome = RatingOutcome::confirmed;
+        pageRead(program, PageKind::rateAnswer);
+    } else {
+        if (answeredWhole(program))
+            pageNotRead(program, PageKind::rateAnswer, orderId, answer);
+        attempt.outcome = RatingOutcome::refused;
+        attempt.cause = answeredCause(program, gbk::noSuccessTextCause);
+    }
     co_return attempt;
 }
 

@@ -5,6 +5,7 @@
 #include "pages/page_addresses.h"
 #include "session/session_lapse.h"
 #include "session/session_start.h"
+#include "shell/activity_line.h"
 #include "shell/lifecycle.h"
 #include "text/gbk_texts.h"
 
@@ -13,7 +14,12 @@ namespace tesmira {
 void aboutToNavigate(Program& program, std::string_view address) {
     Controls& c = program.controls;
     if (isHomePage(program.hosts, address)) {
-        c.statusBar.setText(1, gbk::loggedInText);
+        // The refresh reloads the home page every few minutes: the data is
+        // read at a login, not at each of them.
+        if (program.state.accountName.empty() || sessionInterrupted(program))
+            c.statusBar.setText(1, gbk::loggedInText);
+        else
+            showActivity(program);
         c.loginBrowser.hide();
         c.window.setCaptionsVisible(true);
         c.pendingList.setVisible(true);
@@ -26,21 +32,23 @@ void aboutToNavigate(Program& program, std::string_view address) {
 Task<void> documentLoaded(Program& program, std::string address, std::string html) {
     Controls& c = program.controls;
     const MarketplaceHosts& hosts = program.hosts;
+    // The state changes first: the design's own text then stands in the
+    // status bar, and the state's line goes to the tray.
     if (isSecurityCheck(hosts, address)) {
+        verificationAsked(program);
         c.statusBar.setText(1, gbk::enterVerificationCodeText);
         c.loginBrowser.show();
         c.loginBrowser.raise();
-        verificationAsked(program);
     } else if (isHomePage(hosts, address) && program.state.accountName.empty()) {
         co_await startSession(program, std::move(html));
     } else if (isLoginPage(hosts, address)) {
+        sessionLapsed(program);
         c.loginBrowser.runScript(switchToPasswordLoginScript);
         c.statusBar.setText(1, gbk::pleaseLogInText);
         // A session that lapses after login sends the hidden pane here: the
         // seller must see the form to log in again.
         c.loginBrowser.show();
         c.loginBrowser.raise();
-        sessionLapsed(program);
     } else if (isTradePage(hosts, address)) {
         c.loginBrowser.hide();
         c.loginBrowser.lower();

@@ -2,6 +2,7 @@
 
 #include "orders/resync.h"
 #include "pages/page_addresses.h"
+#include "shell/activity_line.h"
 #include "text/gbk_texts.h"
 
 namespace tesmira {
@@ -10,12 +11,15 @@ namespace {
 constexpr int interruptionBalloonMs = 10000;
 
 // True when this call interrupted a running session; once per interruption.
-bool interrupt(Program& program, std::string_view balloonText, std::string_view why) {
+bool interrupt(Program& program, bool verification, std::string_view balloonText,
+               std::string_view why) {
     RecoveryState& recovery = program.state.recovery;
     if (program.state.accountName.empty() || recovery.sessionInterrupted) {
         return false;
     }
     recovery.sessionInterrupted = true;
+    program.state.activity.verificationAsked = verification;
+    showActivity(program);
     program.controls.log.warning(why);
     program.controls.trayIcon.showBalloon(program.state.accountName, balloonText,
                                           interruptionBalloonMs);
@@ -27,7 +31,7 @@ bool interrupt(Program& program, std::string_view balloonText, std::string_view 
 void sessionLapsed(Program& program) {
     // The seller logs in again in the pane; the home page leads there, and
     // back to the lists once the login is done.
-    if (interrupt(program, gbk::sessionLapsedBalloonText,
+    if (interrupt(program, false, gbk::sessionLapsedBalloonText,
                   "session lapsed: the marketplace answers with its login page; "
                   "automatic ratings wait for the seller's login") &&
         !isLoginPage(program.hosts, program.controls.loginBrowser.address())) {
@@ -37,7 +41,7 @@ void sessionLapsed(Program& program) {
 }
 
 void verificationAsked(Program& program) {
-    interrupt(program, gbk::enterVerificationCodeText,
+    interrupt(program, true, gbk::enterVerificationCodeText,
               "the marketplace asks for a verification code; automatic ratings wait for it");
 }
 
@@ -49,6 +53,7 @@ void sessionResumed(Program& program) {
     recovery.sessionInterrupted = false;
     program.controls.log.info("session back: the sold orders are read again, ratings resume");
     resyncSoon(program);
+    showActivity(program);
 }
 
 bool sessionInterrupted(const Program& program) {

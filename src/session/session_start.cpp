@@ -4,16 +4,20 @@
 #include "orders/sold_orders_query.h"
 #include "pages/account_profile.h"
 #include "session/marketplace_exchange.h"
+#include "session/page_checks.h"
 #include "session/session_lapse.h"
 #include "settings/settings_store.h"
+#include "shell/activity_line.h"
 #include "text/gbk_texts.h"
 
 namespace tesmira {
 Task<void> startSession(Program& program, std::string homePage) {
     const auto profile = readAccountProfile(homePage);
     if (!profile) {
+        pageNotRead(program, PageKind::homePage, "", homePage);
         co_return;
     }
+    pageRead(program, PageKind::homePage);
     SharedState& state = program.state;
     Controls& c = program.controls;
     state.accountName = profile->accountName;
@@ -29,12 +33,12 @@ Task<void> startSession(Program& program, std::string homePage) {
     const std::string icon = buildWindowIcon(c.pictures.iconPixels(state.avatarImage));
     c.window.setIcon(icon);
     c.trayIcon.setIcon(icon);
-    c.trayIcon.setTip(state.accountName);
     c.window.setLogoPicture(state.avatarImage);
     c.window.setTitleLabel(state.accountName);
     c.window.setTitle(state.accountName);
     state.activeListName = gbk::pendingListName;
     c.window.setSettingsEnabled(true);
+    showActivity(program);
     // A marketplace that did not answer would hold the window another
     // time-out for the first page: the query is left to the resync a minute on.
     if (marketplaceAnswers) {

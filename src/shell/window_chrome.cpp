@@ -1,6 +1,7 @@
 #include "shell/window_chrome.h"
 
 #include "session/session_lapse.h"
+#include "shell/activity_line.h"
 #include "text/gbk_texts.h"
 
 namespace tesmira {
@@ -32,7 +33,7 @@ void startedHidden(Program& program) {
     if (!program.state.accountName.empty()) {
         return;
     }
-    program.controls.trayIcon.setTip(gbk::logInToStartText);
+    showActivity(program);
     program.controls.trayIcon.showBalloon("Tesmira", gbk::logInToStartText, 10000);
 }
 

@@ -69,9 +69,6 @@ inline constexpr std::string_view autoRatedOrders =
 inline constexpr std::string_view closingParenthesis = "\xA3\xA9";                  // ）
 inline constexpr std::string_view ideographicComma = "\xA3\xAC";                    // ，
 inline constexpr std::string_view failedCountSuffix = " \xB8\xF6\xCA\xA7\xB0\xDC";  //  个失败
-// "店名 今日已评价 N 个"
-inline constexpr std::string_view ratedTodayText =
-    " \xBD\xF1\xC8\xD5\xD2\xD1\xC6\xC0\xBC\xDB ";           //  今日已评价
 inline constexpr std::string_view countUnit = " \xB8\xF6";  //  个
 
 // the history of ratings: its columns and the words of its cells
@@ -131,11 +128,9 @@ inline constexpr std::string_view presetSavedText =
 inline constexpr std::string_view presetNotSavedText =
     "\xB2\xEE\xC6\xC0\xD4\xA4\xD6\xC3\xCE\xB4\xC4\xDC\xB1\xA3\xB4\xE6\xA3\xBA\xC9\xE8\xD6\xC3"
     "\xCE\xC4\xBC\xFE\xCE\xDE\xB7\xA8\xD0\xB4\xC8\xEB";  // 差评预置未能保存：设置文件无法写入
-inline constexpr std::
-    string_view
-        presetNotFoundText =
-            "\xCE\xB4\xD5\xD2\xB5\xBD\xB8\xC3\xB6\xA9\xB5\xA5\xB5\xC4\xB2\xEE\xC6\xC0\xD4\xA4\xD6"
-            "\xC3";  // 未找到该订单的差评预置
+inline constexpr std::string_view presetNotFoundText =
+    "\xCE\xB4\xD5\xD2\xB5\xBD\xB8\xC3\xB6\xA9\xB5\xA5\xB5\xC4\xB2\xEE\xC6\xC0\xD4\xA4\xD6"
+    "\xC3";  // 未找到该订单的差评预置
 inline constexpr std::string_view ratingFailedPrefix =
     "\xC6\xC0\xBC\xDB\xCA\xA7\xB0\xDC\xA3\xBA";  // 评价失败：
 inline constexpr std::string_view noAnswerReason =
@@ -148,5 +143,78 @@ inline constexpr std::string_view noFormReason =
 inline constexpr std::string_view logInToStartText =
     "\xC7\xEB\xB5\xC7\xC2\xBC\xC2\xF4\xBC\xD2\xD5\xCA\xBA\xC5\xA3\xAC\xD7\xD4\xB6\xAF\xC6\xC0"
     "\xBC\xDB\xC9\xD0\xCE\xB4\xBF\xAA\xCA\xBC\xA1\xA3";  // 请登录卖家帐号，自动评价尚未开始。
+
+// what the program is doing, at a glance
+inline constexpr std::
+    string_view
+        readingSoldOrdersText =
+            "\xD5\xFD\xD4\xDA\xB6\xC1\xC8\xA1\xD2\xD1\xC2\xF4\xB3\xF6\xB6\xA9\xB5\xA5\xA3\xA8\xB5"
+            "\xDA ";  // 正在读取已卖出订单（第
+inline constexpr std::string_view pageSuffix = " \xD2\xB3\xA3\xA9";  //  页）
+inline constexpr std::
+    string_view
+        readingDealTimesText =
+            "\xD5\xFD\xD4\xDA\xB6\xC1\xC8\xA1\xC6\xC0\xBC\xDB\xB5\xBD\xC6\xDA\xCA\xB1\xBC\xE4\xA3"
+            "\xA8";  // 正在读取评价到期时间（
+inline constexpr std::string_view runningLastReadText =
+    "\xD7\xD4\xB6\xAF\xC6\xC0\xBC\xDB\xD4\xCB\xD0\xD0\xD6\xD0\xA3\xBA\xC9\xCF\xB4\xCE\xB6\xC1\xC8"
+    "\xA1 ";  // 自动评价运行中：上次读取
+inline constexpr std::string_view runningNextReadText =
+    "\xA3\xAC\xCF\xC2\xB4\xCE\xB6\xC1\xC8\xA1 ";  // ，下次读取
+inline constexpr std::string_view runningRatedTodayText =
+    "\xA3\xAC\xBD\xF1\xC8\xD5\xD2\xD1\xC6\xC0\xBC\xDB ";  // ，今日已评价
+inline constexpr std::string_view notYetTime = "--:--";   // --:--
+inline constexpr std::string_view sessionLapsedStateText =
+    "\xB5\xC7\xC2\xBC\xD2\xD1\xCA\xA7\xD0\xA7\xA3\xAC\xC7\xEB\xD6\xD8\xD0\xC2\xB5\xC7\xC2\xBC\xC2"
+    "\xF4\xBC\xD2\xD5\xCA\xBA\xC5\xA3\xAC\xD7\xD4\xB6\xAF\xC6\xC0\xBC\xDB\xD2\xD1\xD4\xDD\xCD\xA3"
+    "\xA1\xA3";  // 登录已失效，请重新登录卖家帐号，自动评价已暂停。
+inline constexpr std::string_view verificationStateText =
+    "\xCC\xD4\xB1\xA6\xD2\xAA\xC7\xF3\xCA\xE4\xC8\xEB\xD1\xE9\xD6\xA4\xC2\xEB\xA3\xAC\xD7\xD4\xB6"
+    "\xAF\xC6\xC0\xBC\xDB\xD2\xD1\xD4\xDD\xCD\xA3\xA1\xA3";  // 淘宝要求输入验证码，自动评价已暂停。
+inline constexpr std::string_view unreachablePrefix =
+    "\xCE\xDE\xB7\xA8\xC1\xAC\xBD\xD3\xCC\xD4\xB1\xA6\xA3\xBA";  // 无法连接淘宝：
+inline constexpr std::string_view unreachableSinceText = "\xA3\xA8\xD7\xD4 ";  // （自
+inline constexpr std::string_view unreachableNextTryText =
+    " \xC6\xF0\xA3\xA9\xA3\xAC\xCF\xC2\xB4\xCE\xD6\xD8\xCA\xD4 ";  //  起），下次重试
+inline constexpr std::string_view networkDownCause =
+    "\xCD\xF8\xC2\xE7\xB2\xBB\xBF\xC9\xD3\xC3";  // 网络不可用
+inline constexpr std::string_view hostNotFoundCause =
+    "\xD5\xD2\xB2\xBB\xB5\xBD\xCC\xD4\xB1\xA6\xB5\xC4\xB7\xFE\xCE\xF1\xC6\xF7";  // 找不到淘宝的服务器
+inline constexpr std::string_view refusedCause =
+    "\xC1\xAC\xBD\xD3\xB1\xBB\xBE\xDC\xBE\xF8";  // 连接被拒绝
+inline constexpr std::string_view secureConnectionCause =
+    "\xB0\xB2\xC8\xAB\xC1\xAC\xBD\xD3\xCA\xA7\xB0\xDC";  // 安全连接失败
+inline constexpr std::string_view timedOutCause = "\xC1\xAC\xBD\xD3\xB3\xAC\xCA\xB1";  // 连接超时
+inline constexpr std::string_view connectionLostCause =
+    "\xC1\xAC\xBD\xD3\xD6\xD0\xB6\xCF";  // 连接中断
+inline constexpr std::string_view otherConnectionCause =
+    "\xCD\xF8\xC2\xE7\xB4\xED\xCE\xF3";  // 网络错误
+inline constexpr std::string_view unreadablePrefix =
+    "\xCE\xDE\xB7\xA8\xB6\xC1\xC8\xA1";  // 无法读取
+inline constexpr std::string_view unreadableSuffix =
+    "\xD2\xB3\xC3\xE6\xA3\xAC\xCC\xD4\xB1\xA6\xD2\xB3\xC3\xE6\xBF\xC9\xC4\xDC\xD2\xD1\xB8\xC4\xB1"
+    "\xE4\xA1\xA3";  // 页面，淘宝页面可能已改变。
+inline constexpr std::string_view homePageName = "\xCC\xD4\xB1\xA6\xCA\xD7\xD2\xB3";  // 淘宝首页
+inline constexpr std::string_view soldOrdersPageName =
+    "\xD2\xD1\xC2\xF4\xB3\xF6\xB6\xA9\xB5\xA5";  // 已卖出订单
+inline constexpr std::string_view orderDetailPageName =
+    "\xB6\xA9\xB5\xA5\xCF\xEA\xC7\xE9";  // 订单详情
+inline constexpr std::string_view rateFormPageName =
+    "\xC6\xC0\xBC\xDB\xB1\xED\xB5\xA5";  // 评价表单
+inline constexpr std::string_view rateAnswerPageName =
+    "\xC6\xC0\xBC\xDB\xBD\xE1\xB9\xFB";                                  // 评价结果
+inline constexpr std::string_view retryButtonText = "\xD6\xD8\xCA\xD4";  // 重试
+inline constexpr std::string_view nextTryAtText =
+    "\xCF\xC2\xB4\xCE\xD6\xD8\xCA\xD4\xA3\xBA";                      // 下次重试：
+inline constexpr std::string_view causeColumn = "\xD4\xAD\xD2\xF2";  // 原因
+inline constexpr std::string_view sessionLapsedCause =
+    "\xB5\xC7\xC2\xBC\xD2\xD1\xCA\xA7\xD0\xA7";  // 登录已失效
+inline constexpr std::
+    string_view
+        noSuccessTextCause =
+            "\xBB\xD8\xB4\xF0\xD6\xD0\xC3\xBB\xD3\xD0\xA1\xB0\xC6\xC0\xBC\xDB\xB3\xC9\xB9\xA6\xA1"
+            "\xB1";  // 回答中没有“评价成功”
+inline constexpr std::string_view unreadableFormCause =
+    "\xC6\xC0\xBC\xDB\xB1\xED\xB5\xA5\xCE\xDE\xB7\xA8\xB6\xC1\xC8\xA1";  // 评价表单无法读取
 
 }  // namespace tesmira::gbk

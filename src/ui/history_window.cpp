@@ -39,7 +39,7 @@ HistoryWindow::HistoryWindow(RatingJournal& journal, const Clock& clock, QWidget
     table_.verticalHeader()->setDefaultSectionSize(22);
     table_.horizontalHeader()->setStretchLastSection(true);
     for (const auto& [column, width] :
-         {std::pair{0, 140}, {1, 140}, {2, 130}, {3, 50}, {4, 50}, {5, 80}}) {
+         {std::pair{0, 140}, {1, 140}, {2, 130}, {3, 50}, {4, 50}, {5, 80}, {6, 200}}) {
         table_.setColumnWidth(column, width);
     }
 

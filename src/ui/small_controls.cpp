@@ -13,6 +13,10 @@ void StatusBarControl::setText(int part, std::string_view text) {
         parts_[part]->setText(fromGbk(text));
 }
 
+std::string StatusBarControl::text(int part) const {
+    return part == 0 || part == 1 ? toGbk(parts_[part]->text()) : std::string();
+}
+
 TimerControl::TimerControl(HandlerQueue& handlers, HandlerQueue::Handler onTick)
     : handlers_(handlers), onTick_(std::move(onTick)) {
     QObject::connect(&timer_, &QTimer::timeout, [this] { tickNow(); });

@@ -17,6 +17,7 @@ class StatusBarControl final : public StatusBar {
 public:
     StatusBarControl(QLabel& fixedPart, QLabel& statusPart) : parts_{&fixedPart, &statusPart} {}
     void setText(int part, std::string_view text) override;
+    std::string text(int part) const override;
 
 private:
     QLabel* parts_[2];

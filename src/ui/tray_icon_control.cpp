@@ -8,7 +8,8 @@
 namespace tesmira::ui {
 
 TrayIconControl::TrayIconControl(std::function<void()> onClick) {
-    icon_.setIcon(startIcon());
+    picture_ = startIcon();
+    showIcon();
     icon_.setToolTip("Tesmira");
     QObject::connect(&icon_, &QSystemTrayIcon::activated,
                      [onClick](QSystemTrayIcon::ActivationReason reason) {
@@ -34,8 +35,23 @@ void TrayIconControl::setTip(std::string_view tip) {
 void TrayIconControl::setIcon(std::string_view iconBytes) {
     QPixmap pixmap;
     if (pixmap.loadFromData(reinterpret_cast<const uchar*>(iconBytes.data()),
-                            static_cast<uint>(iconBytes.size()), "ICO"))
-        icon_.setIcon(QIcon(pixmap));
+                            static_cast<uint>(iconBytes.size()), "ICO")) {
+        picture_ = QIcon(pixmap);
+        showIcon();
+    }
+}
+
+void TrayIconControl::setWorking(bool working) {
+    if (working != working_) {
+        working_ = working;
+        showIcon();
+    }
+}
+
+void TrayIconControl::showIcon() {
+    // Qt's own greyed rendering of the picture: the seller sees at a glance
+    // that the program waits for something.
+    icon_.setIcon(working_ ? picture_ : QIcon(picture_.pixmap(32, QIcon::Disabled)));
 }
 
 bool TrayIconControl::available() const {

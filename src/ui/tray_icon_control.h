@@ -17,6 +17,7 @@ public:
     void showBalloon(std::string_view title, std::string_view text, int milliseconds) override;
     void setTip(std::string_view tip) override;
     void setIcon(std::string_view iconBytes) override;
+    void setWorking(bool working) override;
     bool available() const override;
 
     QSystemTrayIcon& icon() { return icon_; }
@@ -25,8 +26,14 @@ public:
     // What the last balloon said, for a desktop that cannot show one.
     QString lastBalloonTitle, lastBalloonText;
 
+    bool working() const { return working_; }
+
 private:
+    void showIcon();
+
     QSystemTrayIcon icon_;
+    QIcon picture_;  // the account's, or the program's before login
+    bool working_ = false;
 };
 
 // The program's logo as the title band's picture (128 x 128) and the tray's

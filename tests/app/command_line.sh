@@ -52,5 +52,5 @@ tar -xzOf "$work/d.tar.gz" versions.txt | grep -q "^SQLite "
 tar -xzOf "$work/d.tar.gz" versions.txt | grep -q "^libcurl/"
 
 [ -f "$work/data/Tesmira/journal.sqlite" ]
-printf '\xef\xbb\xbf时间,订单编号,买家,评价,来源,结果,内容\r\n' | cmp - "$work/history.csv"
+printf '\xef\xbb\xbf时间,订单编号,买家,评价,来源,结果,内容,原因\r\n' | cmp - "$work/history.csv"
 echo "every line of the table ended as it should, and the history was exported with no display"

@@ -76,7 +76,9 @@ TEST_F(ProgramRun, TheHomePageStartsTheSession) {
     EXPECT_EQ(window.icon.substr(62, 3), "\x20\x80\xF0") << "the avatar's pixels";
     EXPECT_EQ(window.icon, buildWindowIcon(pictures.iconPixels(state.avatarImage)));
     EXPECT_EQ(tray.icon, window.icon);
-    EXPECT_EQ(tray.tip, state.accountName);
+    EXPECT_EQ(tray.tip,
+              gbk("星光小店\n自动评价运行中：上次读取 09:00，下次读取 09:30，今日已评价 0 个"));
+    EXPECT_TRUE(tray.working);
     EXPECT_EQ(window.title, state.accountName);
     EXPECT_EQ(window.titleLabel, state.accountName);
     EXPECT_TRUE(window.settingsEnabled);
@@ -118,7 +120,14 @@ TEST_F(ProgramRun, ThreePagesOfOrdersFillTheListsAndTheDeadlines) {
         EXPECT_FALSE(pendingList.cellText(row, 2).empty());
         EXPECT_TRUE(pendingList.cellText(row, 3).ends_with(gbk("天")));
     }
-    EXPECT_EQ(statusBar.parts[1], gbk("数据读取完成！"));
+    const auto shown = [&](std::string_view text) {
+        return std::count(statusBar.history.begin(), statusBar.history.end(), gbk(text));
+    };
+    EXPECT_EQ(shown("正在读取已卖出订单（第 3 页）"), 1);
+    EXPECT_EQ(shown("正在读取评价到期时间（5/" + std::to_string(pendingIds.size()) + "）"), 1);
+    EXPECT_EQ(statusBar.parts[1],
+              gbk("自动评价运行中：上次读取 09:00，下次读取 09:30，今日已评价 0 个"))
+        << "the reading is over: the line says when the next one comes";
     EXPECT_EQ(refreshTimer->interval(), 120000);
     EXPECT_EQ(autoRateTimer->interval(), 60000);
 }
@@ -323,7 +332,9 @@ TEST_F(Fallbacks, AnEmptyDetailAnswerStopsTheLookupWithTheTimersStopped) {
     EXPECT_TRUE(pendingList.cellText(3, 2).empty());
     EXPECT_EQ(autoRateTimer->interval(), 0);
     EXPECT_EQ(refreshTimer->interval(), 0);
-    EXPECT_EQ(statusBar.parts[1], gbk("正在读取评价到期时间！"));
+    EXPECT_EQ(statusBar.parts[1],
+              gbk("自动评价运行中：上次读取 --:--，下次读取 09:01，今日已评价 0 个"))
+        << "the lookup ended early: the orders count as not read, and the next try is named";
     EXPECT_EQ(pane->navigations.back(),
               "https://" + program->hosts.tradeHost + "/trade/detail/trade_item_detail.htm");
 }
@@ -341,7 +352,8 @@ TEST_F(Fallbacks, AVerificationPageShowsThePaneAndTheTradePageAfterItResumesTheL
     EXPECT_FALSE(pane->visible);
     EXPECT_FALSE(pane->onTop);
     EXPECT_EQ(filledRows(), pendingList.rowCount()) << "the lookup resumed and finished";
-    EXPECT_EQ(statusBar.parts[1], gbk("数据读取完成！"));
+    EXPECT_EQ(statusBar.parts[1],
+              gbk("自动评价运行中：上次读取 --:--，下次读取 09:00，今日已评价 0 个"));
     EXPECT_EQ(autoRateTimer->interval(), 60000);
 }
 

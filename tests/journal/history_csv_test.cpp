@@ -53,16 +53,17 @@ TEST(HistoryCsv, WritesTheBytesASpreadsheetReadsWhole) {
                        RatingOutcome::confirmed);
     auto second = rated(morning + 2, "a,\"b\"", "差评,\"理由\"\r\n第二行", false,
                         RatingSource::orderMenu, RatingOutcome::noAnswer);
+    second.cause = "连接超时";
     journal.record(first);
     journal.record(second);
     const fs::path file = directory.path() / "history.csv";
     EXPECT_EQ(exportHistoryCsv(journal, {}, file), std::optional<std::int64_t>(2));
     EXPECT_EQ(readFileOrEmpty(file),
               "\xEF\xBB\xBF"
-              "时间,订单编号,买家,评价,来源,结果,内容\r\n"
+              "时间,订单编号,买家,评价,来源,结果,内容,原因\r\n"
               "2026-12-11 09:05:09,3100000000000009,\"a,\"\"b\"\"\",差评,菜单,无应答,"
-              "\"差评,\"\"理由\"\"\r\n第二行\"\r\n"
-              "2026-12-11 09:05:08,3100000000000008,快乐的小猫咪,好评,自动,成功,欢迎光临！\r\n");
+              "\"差评,\"\"理由\"\"\r\n第二行\",连接超时\r\n"
+              "2026-12-11 09:05:08,3100000000000008,快乐的小猫咪,好评,自动,成功,欢迎光临！,\r\n");
     EXPECT_FALSE(fs::exists(directory.path() / "history.csv.part"));
 
     EXPECT_FALSE(exportHistoryCsv(journal, {}, directory.path() / "missing" / "x.csv"));

@@ -83,13 +83,15 @@ struct Outcome {
     const char* name;
     RatingOutcome outcome;
     std::vector<marketsim::FaultRule> faults;
+    const char* cause;  // as the history shows it
 };
 
 const Outcome outcomes[] = {
-    {"Confirmed", RatingOutcome::confirmed, {}},
-    {"Refused", RatingOutcome::refused, {{Endpoint::ratePost, FaultKind::refuse}}},
-    {"NoForm", RatingOutcome::noForm, {{Endpoint::rateForm, FaultKind::serverError}}},
-    {"NoAnswer", RatingOutcome::noAnswer, {{Endpoint::rateForm, FaultKind::reset}}},
+    {"Confirmed", RatingOutcome::confirmed, {}, ""},
+    {"Refused", RatingOutcome::refused, {{Endpoint::ratePost, FaultKind::refuse}},
+     "回答中没有“评价成功”"},
+    {"NoForm", RatingOutcome::noForm, {{Endpoint::rateForm, FaultKind::serverError}}, "HTTP 500"},
+    {"NoAnswer", RatingOutcome::noAnswer, {{Endpoint::rateForm, FaultKind::reset}}, "连接中断"},
 };
 
 class EachSourceAndOutcome : public JournalRecord,
@@ -120,6 +122,7 @@ TEST_P(EachSourceAndOutcome, IsRecordedWithItsFields) {
     ASSERT_EQ(entries.size(), 1u);
     const JournalEntry& entry = entries[0];
     EXPECT_EQ(entry.outcome, outcome.outcome);
+    EXPECT_EQ(entry.cause, outcome.cause);
     EXPECT_EQ(entry.source, source.source);
     EXPECT_EQ(entry.orderId, source.orderId);
     EXPECT_EQ(entry.buyerName, source.buyer);
@@ -209,7 +212,8 @@ TEST_F(JournalRecord, AnAutomaticTickSaysWhatItRatedAndTheTrayTipCountsTheDay) {
     logInThroughThePane();
     loop.advance(63000);
     EXPECT_EQ(statusBar.parts[1], gbk("已自动评价 2 个订单（09:01），1 个失败"));
-    EXPECT_EQ(tray.tip, gbk("星光小店 今日已评价 2 个"));
+    EXPECT_EQ(tray.tip,
+              gbk("星光小店\n自动评价运行中：上次读取 09:00，下次读取 09:30，今日已评价 2 个"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "journal/sqlite_journal.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 
@@ -102,6 +103,40 @@ TEST_F(Journal, AConfirmedRatingIsKnownAfterARestart) {
     EXPECT_TRUE(reopened.confirmed("星光小店", "3100000000000001"));
     EXPECT_FALSE(reopened.confirmed("星光小店", "3100000000000002")) << "only refused";
     EXPECT_FALSE(reopened.confirmed("隔壁小铺", "3100000000000001")) << "another account's";
+    EXPECT_TRUE(reopened.intact());
+}
+
+// A journal written before failures kept their cause: its rows stay, read
+// with no cause, and the attempts after the upgrade keep theirs, across a
+// restart.
+TEST_F(Journal, AJournalOfTheVersionBeforeCausesIsUpgradedWithItsRows) {
+    fs::create_directories(file.parent_path());
+    sqlite3* old = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &old), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(old,
+                           "CREATE TABLE ratings (id INTEGER PRIMARY KEY, time INTEGER NOT NULL,"
+                           " account TEXT NOT NULL, order_id TEXT NOT NULL, buyer TEXT NOT NULL,"
+                           " good INTEGER NOT NULL, source TEXT NOT NULL, outcome TEXT NOT NULL,"
+                           " text TEXT NOT NULL);"
+                           "INSERT INTO ratings VALUES (1, 100, '星光小店', '3100000000000001',"
+                           " '张三丰', 1, 'automatic', 'noAnswer', '欢迎光临！');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(old);
+    {
+        SqliteJournal journal(file);
+        JournalEntry timedOut =
+            entry(200, "星光小店", "3100000000000002", "x", RatingOutcome::noAnswer);
+        timedOut.cause = "连接超时";
+        ASSERT_TRUE(journal.record(timedOut));
+    }
+    SqliteJournal reopened(file);
+    const std::vector<JournalEntry> entries = reopened.page({}, 0, 10);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].cause, "连接超时");
+    EXPECT_EQ(entries[1].orderId, "3100000000000001");
+    EXPECT_EQ(entries[1].text, "欢迎光临！");
+    EXPECT_EQ(entries[1].cause, "");
     EXPECT_TRUE(reopened.intact());
 }
 

@@ -39,7 +39,10 @@ TEST_F(DeadlineLookup, AFailedRequestStopsAtItsRowAndSendsThePaneToATradePage) {
     EXPECT_EQ(
         pane->navigations,
         std::vector<std::string>{"https://trade.taobao.com/trade/detail/trade_item_detail.htm"});
-    EXPECT_EQ(statusBar.parts[1], gbk("正在读取评价到期时间！"));
+    EXPECT_EQ(statusBar.history[1], gbk("正在读取评价到期时间（0/1）"))
+        << "the count replaces the bare progress text";
+    EXPECT_EQ(statusBar.parts[1], gbk("请登录卖家帐号，自动评价尚未开始。"))
+        << "nothing is read any more: the line says what the program waits for";
     EXPECT_EQ(autoRateTimer->interval(), 0);
 }
 

@@ -156,9 +156,11 @@ TEST_F(MonthSoak, EveryOrderThatFallsDueIsRatedOnceAndNothingGrows) {
             answerThePane(minute < lapseAt || minute >= lapseAt + lapseHours * 60);
             takeRatings();
             if (minute % 60 == 59) {
-                // The simulator's own record is not the program's memory.
+                // The simulator's own record is not the program's memory,
+                // nor is what the test's status bar keeps of the run.
                 requestsToday += static_cast<long>(marketplace->log().requests().size());
                 marketplace->log().clear();
+                statusBar.history.clear();
             }
         }
         requestsPerDay.push_back(requestsToday);

@@ -122,6 +122,10 @@ struct MemoryStatusBar final : StatusBar {
         parts[part] = text;
         history.emplace_back(text);
     }
+    std::string text(int part) const override {
+        const auto found = parts.find(part);
+        return found == parts.end() ? std::string() : found->second;
+    }
     std::map<int, std::string> parts;
     std::vector<std::string> history;
 };
@@ -184,8 +188,10 @@ struct MemoryTray final : TrayIcon {
     }
     void setTip(std::string_view t) override { tip = t; }
     void setIcon(std::string_view bytes) override { icon = bytes; }
+    void setWorking(bool w) override { working = w; }
     bool available() const override { return present; }
     bool present = true;  // a desktop with a notification area
+    bool working = false;
     struct Balloon {
         std::string title, text;
         int milliseconds;
@@ -216,7 +222,11 @@ struct MemoryWindow final : MainWindowView {
 struct MemoryLog final : EventLog {
     void info(std::string_view line) override { keep("info " + std::string(line)); }
     void warning(std::string_view line) override { keep("warning " + std::string(line)); }
+    void keepPage(std::string_view kind, std::string_view page) override {
+        pages.emplace_back(kind, page);
+    }
     std::deque<std::string> lines;
+    std::vector<std::pair<std::string, std::string>> pages;  // kind, masked copy
 
 private:
     void keep(std::string line) {

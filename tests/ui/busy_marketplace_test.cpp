@@ -83,7 +83,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(session->status(), QStringLiteral("启动成功，请登录卖家帐号。"),
                                   pageLoad);
         session->logInThroughThePane();
-        QTRY_COMPARE_WITH_TIMEOUT(session->status(), QStringLiteral("数据读取完成！"), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(test::isRunning(session->status()), 60000);
     }
 
     void theWindowLivesThroughATickAndWhatCameMeanwhileRunsAfterItInOrder() {

@@ -126,7 +126,7 @@ private slots:
 
     void theLoginInThePaneFillsTheListsAndTheDeadlines() {
         session->logInThroughThePane();
-        QTRY_COMPARE_WITH_TIMEOUT(session->status(), QStringLiteral("数据读取完成！"), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(test::isRunning(session->status()), 60000);
         QVERIFY(!window().loginBrowserView().isVisible());
         QVERIFY(window().pendingListView().isVisible());
         QVERIFY(window().ratedListView().isVisible());

@@ -36,6 +36,15 @@ struct DesktopSession {
     bool settle(int timeoutMs = 60000);
 };
 
+// The status lines while the deal times are looked up, and once the orders
+// are read and the program runs on its own.
+inline bool isLookingUp(const QString& status) {
+    return status.startsWith(QStringLiteral("正在读取评价到期时间（"));
+}
+inline bool isRunning(const QString& status) {
+    return status.startsWith(QStringLiteral("自动评价运行中"));
+}
+
 // Runs `act` on the modal window (or popup menu) that opens next, once it
 // shows. Nothing that opens one waits for it: awaitModal() does.
 void whenModalOpens(std::function<void(QWidget*)> act);

@@ -61,6 +61,8 @@ JournalEntry attempt(int daysAgo, int n, RatingOutcome outcome, std::string buye
     entry.source = n % 3 == 0 ? RatingSource::orderMenu : RatingSource::automatic;
     entry.text = entry.good ? "欢迎光临！" : "差评：拍下不付款, 说\"好\"\n又反悔";
     entry.outcome = outcome;
+    if (outcome != RatingOutcome::confirmed)
+        entry.cause = "回答中没有“评价成功”";
     return entry;
 }
 
@@ -130,6 +132,8 @@ private slots:
         QCOMPARE(cell(0, 2), QStringLiteral("快乐的小猫咪"));
         QCOMPARE(cell(0, 0), QStringLiteral("2026-12-11 15:29:00"));
         QCOMPARE(cell(1, 5), QStringLiteral("被拒绝"));
+        QCOMPARE(cell(1, 7), QStringLiteral("回答中没有“评价成功”"));  // why it failed
+        QCOMPARE(cell(0, 7), QString());
         QVERIFY(window->model().index(1, 5).data(Qt::ForegroundRole).isValid());
         QVERIFY(!window->model().index(0, 5).data(Qt::ForegroundRole).isValid());
         test::saveScreenshot(*window, "history-window.png");
@@ -153,10 +157,11 @@ private slots:
         QTest::mouseClick(&window->exportButton(), Qt::LeftButton);
         QVERIFY(test::awaitModal());
         const std::string csv = tesmira::readFileOrEmpty(file.toStdString());
-        QVERIFY(csv.starts_with("\xEF\xBB\xBF时间,订单编号,买家,评价,来源,结果,内容\r\n"));
+        QVERIFY(csv.starts_with("\xEF\xBB\xBF时间,订单编号,买家,评价,来源,结果,内容,原因\r\n"));
         QCOMPARE(std::count(csv.begin(), csv.end(), '\r'), 6);  // the titles and five rows
         QVERIFY(csv.find(",快乐的小猫咪,") != std::string::npos);
-        QVERIFY(csv.find(",\"差评：拍下不付款, 说\"\"好\"\"\n又反悔\"\r\n") != std::string::npos);
+        QVERIFY(csv.find(",\"差评：拍下不付款, 说\"\"好\"\"\n又反悔\",") != std::string::npos);
+        QVERIFY(csv.find(",回答中没有“评价成功”\r\n") != std::string::npos);  // today's failure
         QVERIFY(window->note().text().contains(QStringLiteral("已导出 5 条")));
     }
 

@@ -48,9 +48,9 @@ void rightClick(QTreeWidget& list, int row) {
 }
 
 // A program whose marketplace answers the requests of `slow` after `seconds`,
-// logged in; `untilStatus` is the status text to wait for.
+// logged in, once the status line is one that `until` waits for.
 std::unique_ptr<test::DesktopSession> loggedIn(std::vector<marketsim::Endpoint> slow,
-                                               double seconds, const QString& untilStatus,
+                                               double seconds, bool (*until)(const QString&),
                                                int orders = 20) {
     marketsim::Scenario scenario = marketsim::demoScenario(orders);
     for (marketsim::Endpoint endpoint : slow)
@@ -62,13 +62,13 @@ std::unique_ptr<test::DesktopSession> loggedIn(std::vector<marketsim::Endpoint> 
             pageLoad))
         return nullptr;
     session->logInThroughThePane();
-    if (!QTest::qWaitFor([&] { return session->status() == untilStatus; }, 60000))
+    if (!QTest::qWaitFor([&] { return until(session->status()); }, 60000))
         return nullptr;
     return session;
 }
 
-const QString reading = QStringLiteral("正在读取评价到期时间！");
-const QString dataRead = QStringLiteral("数据读取完成！");
+using test::isLookingUp;
+using test::isRunning;
 
 }  // namespace
 
@@ -77,7 +77,7 @@ class NoNesting : public QObject {
 
 private slots:
     void twoRightClicksDuringTheLookupOpenTheMenuOnceAndTheLookupEnds() {
-        auto session = loggedIn({marketsim::Endpoint::orderDetail}, 0.3, reading);
+        auto session = loggedIn({marketsim::Endpoint::orderDetail}, 0.3, isLookingUp);
         QVERIFY(session);
         ui::MainWindow& window = session->window();
         QTreeWidget& pending = window.pendingListView();
@@ -86,29 +86,29 @@ private slots:
         rightClick(pending, 0);
         rightClick(pending, 0);
         QTRY_VERIFY_WITH_TIMEOUT(QApplication::activePopupWidget() == &window.orderMenu(), 10000);
-        QVERIFY(session->status() == reading);  // still looking up
+        QVERIFY(isLookingUp(session->status()));  // still looking up
         window.orderMenu().close();
-        QTRY_COMPARE_WITH_TIMEOUT(session->status(), dataRead, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(isRunning(session->status()), 60000);
         QCOMPARE(window.autoRateTimer().interval(), 60000);
         QVERIFY(session->settle());
     }
 
     void theSettingsWindowOpenDuringTheLookupLetsItGoOn() {
-        auto session = loggedIn({marketsim::Endpoint::orderDetail}, 0.3, reading);
+        auto session = loggedIn({marketsim::Endpoint::orderDetail}, 0.3, isLookingUp);
         QVERIFY(session);
         ui::MainWindow& window = session->window();
         QTest::mouseClick(&window.settingsButton(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(
             window.settingsWindow() != nullptr && window.settingsWindow()->isVisible(), 10000);
-        QCOMPARE(session->status(), reading);
-        QTRY_COMPARE_WITH_TIMEOUT(session->status(), dataRead, 60000);
+        QVERIFY(isLookingUp(session->status()));
+        QTRY_VERIFY_WITH_TIMEOUT(isRunning(session->status()), 60000);
         QVERIFY(window.settingsWindow() != nullptr && window.settingsWindow()->isVisible());
         QCOMPARE(window.autoRateTimer().interval(), 60000);
         window.settingsWindow()->close();
     }
 
     void theOrderMenuRatesTheRowsItWasOpenedOver() {
-        auto session = loggedIn({}, 0, dataRead);
+        auto session = loggedIn({}, 0, isRunning);
         QVERIFY(session);
         ui::MainWindow& window = session->window();
         QTreeWidget& pending = window.pendingListView();
@@ -130,7 +130,7 @@ private slots:
 
     void theExportDialogOpenDuringATickHoldsNoneOfItsRatings() {
         auto session =
-            loggedIn({marketsim::Endpoint::rateForm, marketsim::Endpoint::ratePost}, 0.3, dataRead);
+            loggedIn({marketsim::Endpoint::rateForm, marketsim::Endpoint::ratePost}, 0.3, isRunning);
         QVERIFY(session);
         ui::MainWindow& window = session->window();
         window.openHistory();
@@ -150,7 +150,7 @@ private slots:
 
     void nothingQueuedRunsAfterTheEnd() {
         auto session =
-            loggedIn({marketsim::Endpoint::rateForm, marketsim::Endpoint::ratePost}, 1, dataRead);
+            loggedIn({marketsim::Endpoint::rateForm, marketsim::Endpoint::ratePost}, 1, isRunning);
         QVERIFY(session);
         ui::MainWindow& window = session->window();
         QTest::mouseClick(&window.settingsButton(), Qt::LeftButton);
@@ -180,7 +180,7 @@ private slots:
 
     void aRestoreFromTheTrayIsNotUndoneByAMinimizeClickedBefore() {
         auto session =
-            loggedIn({marketsim::Endpoint::rateForm, marketsim::Endpoint::ratePost}, 0.5, dataRead);
+            loggedIn({marketsim::Endpoint::rateForm, marketsim::Endpoint::ratePost}, 0.5, isRunning);
         QVERIFY(session);
         ui::MainWindow& window = session->window();
         session->clock.advanceSeconds(6 * 86400);

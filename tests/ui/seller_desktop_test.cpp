@@ -118,7 +118,7 @@ private slots:
         QVERIFY(!button.isEnabled());
         const QImage disabled = button.grab().toImage();
         session->logInThroughThePane();
-        QTRY_COMPARE_WITH_TIMEOUT(session->status(), QStringLiteral("数据读取完成！"), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(test::isRunning(session->status()), 60000);
         QVERIFY(button.isEnabled());
         QVERIFY2(button.grab().toImage() != disabled,
                  "the disabled button looks like the enabled one");

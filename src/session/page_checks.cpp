@@ -1,0 +1,93 @@
+#include "session/page_checks.h"
+
+#include "net/cookie_store.h"
+#include "pages/masked_page.h"
+#include "pages/page_addresses.h"
+#include "session/marketplace_exchange.h"
+#include "session/session_lapse.h"
+#include "shell/activity_line.h"
+
+namespace tesmira {
+namespace {
+
+// Misses in a row that name a page: of different orders or pages, or all of
+// one.
+constexpr int missesOfDifferentPages = 2;
+constexpr int missesOfOnePage = 3;
+constexpr int balloonMs = 10000;
+
+std::string_view kindName(PageKind page) {
+    switch (page) {
+        case PageKind::homePage:
+            return "homePage";
+        case PageKind::soldOrders:
+            return "soldOrders";
+        case PageKind::orderDetail:
+            return "orderDetail";
+        case PageKind::rateForm:
+            return "rateForm";
+        case PageKind::rateAnswer:
+            break;
+    }
+    return "rateAnswer";
+}
+
+// What a kept page must not hold: the session's cookies, the seller's name
+// and id, the names of the buyers in the lists.
+std::vector<std::string> secretsOf(const Program& program) {
+    std::vector<std::string> secrets;
+    for (const Cookie& cookie : program.cookies.cookies())
+        secrets.push_back(cookie.value);
+    secrets.push_back(program.state.accountName);
+    secrets.push_back(program.state.sellerNumId);
+    for (const OrderList* list : {&program.controls.pendingList, &program.controls.ratedList})
+        for (int row = 0; row < list->rowCount(); ++row)
+            secrets.push_back(list->cellText(row, PendingColumn::buyerName));
+    return secrets;
+}
+
+}  // namespace
+
+bool answeredWhole(const Program& program) {
+    const ExchangeOutcome& outcome = lastExchangeOutcome(program.state.httpRequest.get());
+    return outcome.end == ExchangeEnd::answered && outcome.status == 200 &&
+           !isLoginPage(program.hosts, outcome.finalAddress) &&
+           !isSecurityCheck(program.hosts, outcome.finalAddress) && !sessionInterrupted(program);
+}
+
+void pageRead(Program& program, PageKind page) {
+    Activity& activity = program.state.activity;
+    activity.pageChecks[static_cast<int>(page)] = {};
+    if (activity.unreadablePage == page) {
+        activity.unreadablePage.reset();
+        program.controls.log.info(std::string(kindName(page)) + " page read again");
+        showActivity(program);
+    }
+}
+
+void pageNotRead(Program& program, PageKind page, std::string_view which, std::string_view answer) {
+    Activity& activity = program.state.activity;
+    PageCheck& check = activity.pageChecks[static_cast<int>(page)];
+    if (check.missesInARow > 0 && (which.empty() || which != check.lastMiss))
+        check.ofDifferentPages = true;
+    ++check.missesInARow;
+    check.lastMiss = which;
+    Controls& c = program.controls;
+    const std::string kind(kindName(page));
+    c.log.warning(kind + " page without what the program reads in it (" +
+                  std::to_string(check.missesInARow) + " in a row, " +
+                  std::to_string(answer.size()) + " bytes); a masked copy is kept");
+    c.log.keepPage(kind, maskedPage(answer, secretsOf(program)));
+    const bool named = page == PageKind::homePage || check.missesInARow >= missesOfOnePage ||
+                       (check.ofDifferentPages && check.missesInARow >= missesOfDifferentPages);
+    if (!named || activity.unreadablePage == page)
+        return;
+    activity.unreadablePage = page;
+    c.log.warning(kind + " page cannot be read: the marketplace may have changed it");
+    showActivity(program);
+    c.trayIcon.showBalloon(
+        program.state.accountName.empty() ? std::string_view("Tesmira") : program.state.accountName,
+        unreadableLine(page), balloonMs);
+}
+
+}  // namespace tesmira
