@@ -35,14 +35,17 @@ Task<QueryStep> querySoldOrdersPage(Program& program, int& pageNumber) {
     }
     c.loginBrowser.lower();
 
+    // The page data is read even where its marker is missing, as it always
+    // was; the marker's absence is told all the same. The first page is
+    // read again at each resync: each such answer counts.
     const auto page = readSoldOrdersPage(answer);
+    if (page && answer.find("window.data") != std::string::npos)
+        pageRead(program, PageKind::soldOrders);
+    else if (answeredWhole(program))
+        pageNotRead(program, PageKind::soldOrders, "", answer);
     if (!page) {
-        // The first page is read again at each resync: each such answer counts.
-        if (answeredWhole(program))
-            pageNotRead(program, PageKind::soldOrders, "", answer);
         co_return QueryStep::endedEarly;
     }
-    pageRead(program, PageKind::soldOrders);
     for (const SoldOrderRow& row : page->rows) {
         if (row.status == gbk::otherSideRatedStatus) {
             if (c.ratedList.findRow(row.orderId) < 0) {
