@@ -14,6 +14,7 @@ Harness::Harness(marketsim::Scenario scenario, HttpRequestOptions requestOptions
     : autoTimer(loop, [this] { handlers.run([this] { return autoRateTick(*program); }); }),
       refreshTimer(loop, [] {}),  // the pane's reload is no work of the program's
       resyncTimer(loop, [this] { handlers.run([this] { return resyncTick(*program); }); }),
+      paneRetryTimer(loop, [] {}),  // the pane reaches the simulator
       options(std::move(requestOptions)) {
     marketplace = std::make_unique<marketsim::Marketplace>(std::move(scenario));
     if (!marketplace->start())
@@ -21,14 +22,14 @@ Harness::Harness(marketsim::Scenario scenario, HttpRequestOptions requestOptions
     options.extraCaFile = marketplace->caFile();
     options.userAgent = "Tesmira bench";
     pane = std::make_unique<test::MemoryPane>(loop, cookies, options);
-    program = std::make_unique<Program>(Program{
-        .state = {},
-        .hosts = marketplace->hosts(),
-        .settingsDirectory = "/nonexistent",
-        .cookies = cookies,
-        .controls =
-            Controls{pending, rated, status, autoTimer, refreshTimer, resyncTimer, *pane, popup,
-                     clipboard, tray, handlers, window, pictures, loop.clock, journal, log}});
+    program = std::make_unique<Program>(
+        Program{.state = {},
+                .hosts = marketplace->hosts(),
+                .settingsDirectory = "/nonexistent",
+                .cookies = cookies,
+                .controls = Controls{pending, rated, status, autoTimer, refreshTimer, resyncTimer,
+                                     paneRetryTimer, *pane, popup, clipboard, tray, handlers,
+                                     window, pictures, loop.clock, journal, log}});
     popup.program = program.get();
     createHttpRequest(*program, options);
     const marketsim::Account account;

@@ -31,7 +31,7 @@ struct Harness {
     test::MemoryOrderList pending{4}, rated{3};
     test::MemoryStatusBar status;
     // The timers run their handlers when a benchmark moves the clock.
-    test::MemoryTimer autoTimer, refreshTimer, resyncTimer;
+    test::MemoryTimer autoTimer, refreshTimer, resyncTimer, paneRetryTimer;
     HttpRequestOptions options;
     std::unique_ptr<test::MemoryPane> pane;
     test::MemoryPopup popup;

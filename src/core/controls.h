@@ -72,6 +72,9 @@ public:
     virtual void lower() = 0;  // below every other control
     virtual std::string address() const = 0;
     virtual void runScript(std::string_view script) = 0;
+    // Shows a page of the program's own (GBK HTML) in place of the one that
+    // could not load; its links lead back to the marketplace.
+    virtual void showPage(std::string_view html) = 0;
 };
 
 // Opens the popup browser window on the state's popupAddress, modal to the

@@ -23,7 +23,8 @@ struct Controls {
     StatusBar& statusBar;
     Timer& autoRateTimer;
     Timer& refreshTimer;
-    Timer& resyncTimer;  // reads the sold orders again while the program runs
+    Timer& resyncTimer;     // reads the sold orders again while the program runs
+    Timer& paneRetryTimer;  // loads the pane's page again after it could not
     LoginPane& loginBrowser;
     PopupOpener& popup;
     Clipboard& clipboard;

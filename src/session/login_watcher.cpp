@@ -3,6 +3,7 @@
 #include "orders/deadline_lookup.h"
 #include "orders/request_chain.h"
 #include "pages/page_addresses.h"
+#include "session/reachability.h"
 #include "session/session_lapse.h"
 #include "session/session_start.h"
 #include "shell/activity_line.h"
@@ -32,6 +33,9 @@ void aboutToNavigate(Program& program, std::string_view address) {
 Task<void> documentLoaded(Program& program, std::string address, std::string html) {
     Controls& c = program.controls;
     const MarketplaceHosts& hosts = program.hosts;
+    // A page of the program's own has no web address.
+    if (address.starts_with("https://") || address.starts_with("http://"))
+        marketplaceAnswered(program);
     // The state changes first: the design's own text then stands in the
     // status bar, and the state's line goes to the tray.
     if (isSecurityCheck(hosts, address)) {

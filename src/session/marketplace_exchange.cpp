@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "pages/page_addresses.h"
+#include "session/reachability.h"
 #include "session/session_lapse.h"
 
 namespace tesmira {
@@ -73,8 +74,12 @@ Task<std::string> marketplaceExchange(Program& program, RequestKind kind, std::s
         program.controls.log.info(line);
     else
         program.controls.log.warning(line);
-    if (outcome.end == ExchangeEnd::answered && isLoginPage(program.hosts, outcome.finalAddress)) {
-        sessionLapsed(program);
+    if (outcome.end == ExchangeEnd::answered) {
+        marketplaceAnswered(program);
+        if (isLoginPage(program.hosts, outcome.finalAddress))
+            sessionLapsed(program);
+    } else if (outcome.end == ExchangeEnd::noAnswer && !program.controls.handlers.closed()) {
+        exchangeUnanswered(program, outcome.failure);
     }
     co_return answer;
 }

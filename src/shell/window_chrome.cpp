@@ -6,10 +6,9 @@
 
 namespace tesmira {
 
+// Before login too: a seller whose marketplace cannot be reached yet may
+// put the window away while the pane tries again.
 void minimizeToTray(Program& program) {
-    if (program.state.accountName.empty()) {
-        return;
-    }
     // With no notification area a hidden window could never come back: it
     // goes to the taskbar instead, until a tray appears.
     if (!program.controls.trayIcon.available()) {
@@ -17,7 +16,9 @@ void minimizeToTray(Program& program) {
         return;
     }
     program.controls.window.setWindowVisible(false);
-    program.controls.trayIcon.showBalloon(program.state.accountName, gbk::trayBalloonText, 3000);
+    const std::string& account = program.state.accountName;
+    program.controls.trayIcon.showBalloon(account.empty() ? std::string_view("Tesmira") : account,
+                                          gbk::trayBalloonText, 3000);
 }
 
 void restoreFromTray(Program& program) {

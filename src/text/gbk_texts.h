@@ -69,7 +69,7 @@ inline constexpr std::string_view autoRatedOrders =
 inline constexpr std::string_view closingParenthesis = "\xA3\xA9";                  // ）
 inline constexpr std::string_view ideographicComma = "\xA3\xAC";                    // ，
 inline constexpr std::string_view failedCountSuffix = " \xB8\xF6\xCA\xA7\xB0\xDC";  //  个失败
-inline constexpr std::string_view countUnit = " \xB8\xF6";  //  个
+inline constexpr std::string_view countUnit = " \xB8\xF6";                          //  个
 
 // the history of ratings: its columns and the words of its cells
 inline constexpr std::string_view timeColumn = "\xCA\xB1\xBC\xE4";  // 时间
@@ -145,17 +145,13 @@ inline constexpr std::string_view logInToStartText =
     "\xBC\xDB\xC9\xD0\xCE\xB4\xBF\xAA\xCA\xBC\xA1\xA3";  // 请登录卖家帐号，自动评价尚未开始。
 
 // what the program is doing, at a glance
-inline constexpr std::
-    string_view
-        readingSoldOrdersText =
-            "\xD5\xFD\xD4\xDA\xB6\xC1\xC8\xA1\xD2\xD1\xC2\xF4\xB3\xF6\xB6\xA9\xB5\xA5\xA3\xA8\xB5"
-            "\xDA ";  // 正在读取已卖出订单（第
+inline constexpr std::string_view readingSoldOrdersText =
+    "\xD5\xFD\xD4\xDA\xB6\xC1\xC8\xA1\xD2\xD1\xC2\xF4\xB3\xF6\xB6\xA9\xB5\xA5\xA3\xA8\xB5"
+    "\xDA ";  // 正在读取已卖出订单（第
 inline constexpr std::string_view pageSuffix = " \xD2\xB3\xA3\xA9";  //  页）
-inline constexpr std::
-    string_view
-        readingDealTimesText =
-            "\xD5\xFD\xD4\xDA\xB6\xC1\xC8\xA1\xC6\xC0\xBC\xDB\xB5\xBD\xC6\xDA\xCA\xB1\xBC\xE4\xA3"
-            "\xA8";  // 正在读取评价到期时间（
+inline constexpr std::string_view readingDealTimesText =
+    "\xD5\xFD\xD4\xDA\xB6\xC1\xC8\xA1\xC6\xC0\xBC\xDB\xB5\xBD\xC6\xDA\xCA\xB1\xBC\xE4\xA3"
+    "\xA8";  // 正在读取评价到期时间（
 inline constexpr std::string_view runningLastReadText =
     "\xD7\xD4\xB6\xAF\xC6\xC0\xBC\xDB\xD4\xCB\xD0\xD0\xD6\xD0\xA3\xBA\xC9\xCF\xB4\xCE\xB6\xC1\xC8"
     "\xA1 ";  // 自动评价运行中：上次读取
@@ -204,17 +200,20 @@ inline constexpr std::string_view rateFormPageName =
 inline constexpr std::string_view rateAnswerPageName =
     "\xC6\xC0\xBC\xDB\xBD\xE1\xB9\xFB";                                  // 评价结果
 inline constexpr std::string_view retryButtonText = "\xD6\xD8\xCA\xD4";  // 重试
-inline constexpr std::string_view nextTryAtText =
-    "\xCF\xC2\xB4\xCE\xD6\xD8\xCA\xD4\xA3\xBA";                      // 下次重试：
-inline constexpr std::string_view causeColumn = "\xD4\xAD\xD2\xF2";  // 原因
+inline constexpr std::string_view causeColumn = "\xD4\xAD\xD2\xF2";      // 原因
 inline constexpr std::string_view sessionLapsedCause =
     "\xB5\xC7\xC2\xBC\xD2\xD1\xCA\xA7\xD0\xA7";  // 登录已失效
-inline constexpr std::
-    string_view
-        noSuccessTextCause =
-            "\xBB\xD8\xB4\xF0\xD6\xD0\xC3\xBB\xD3\xD0\xA1\xB0\xC6\xC0\xBC\xDB\xB3\xC9\xB9\xA6\xA1"
-            "\xB1";  // 回答中没有“评价成功”
+inline constexpr std::string_view noSuccessTextCause =
+    "\xBB\xD8\xB4\xF0\xD6\xD0\xC3\xBB\xD3\xD0\xA1\xB0\xC6\xC0\xBC\xDB\xB3\xC9\xB9\xA6\xA1"
+    "\xB1";  // 回答中没有“评价成功”
 inline constexpr std::string_view unreadableFormCause =
     "\xC6\xC0\xBC\xDB\xB1\xED\xB5\xA5\xCE\xDE\xB7\xA8\xB6\xC1\xC8\xA1";  // 评价表单无法读取
+
+// the pane's page while the marketplace cannot be reached
+inline constexpr std::string_view unreachableTitle =
+    "\xCE\xDE\xB7\xA8\xC1\xAC\xBD\xD3\xCC\xD4\xB1\xA6";               // 无法连接淘宝
+inline constexpr std::string_view retryAtText = "\xBD\xAB\xD3\xDA ";  // 将于
+inline constexpr std::string_view retryAtSuffix =
+    " \xD7\xD4\xB6\xAF\xD6\xD8\xCA\xD4\xA1\xA3";  //  自动重试。
 
 }  // namespace tesmira::gbk

@@ -1,10 +1,55 @@
 #include "ui/browser_pane_control.h"
 
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 
 #include "ui/gbk_qt.h"
 
 namespace tesmira::ui {
+namespace {
+
+// Chromium's network errors (net_error_list.h) in the kinds a seller can do
+// something about; none for a load that did not fail for want of a
+// connection, such as one stopped by the next navigation.
+std::optional<ConnectionFailure> connectionFailureOf(const QWebEngineLoadingInfo& info) {
+    switch (info.errorDomain()) {
+        case QWebEngineLoadingInfo::CertificateErrorDomain:
+            return ConnectionFailure::secureConnection;
+        case QWebEngineLoadingInfo::DnsErrorDomain:
+            return ConnectionFailure::hostNotFound;
+        case QWebEngineLoadingInfo::ConnectionErrorDomain:
+            break;
+        default:
+            return std::nullopt;
+    }
+    switch (info.errorCode()) {
+        case -3:  // ERR_ABORTED
+            return std::nullopt;
+        case -106:  // ERR_INTERNET_DISCONNECTED
+        case -109:  // ERR_ADDRESS_UNREACHABLE
+        case -21:   // ERR_NETWORK_CHANGED
+            return ConnectionFailure::networkDown;
+        case -105:  // ERR_NAME_NOT_RESOLVED
+        case -137:  // ERR_NAME_RESOLUTION_FAILED
+            return ConnectionFailure::hostNotFound;
+        case -102:  // ERR_CONNECTION_REFUSED
+            return ConnectionFailure::refused;
+        case -7:    // ERR_TIMED_OUT
+        case -118:  // ERR_CONNECTION_TIMED_OUT
+            return ConnectionFailure::timedOut;
+        case -100:  // ERR_CONNECTION_CLOSED
+        case -101:  // ERR_CONNECTION_RESET
+        case -324:  // ERR_EMPTY_RESPONSE
+            return ConnectionFailure::connectionLost;
+        default:
+            // -107 to -199 are the TLS handshake's own.
+            return info.errorCode() <= -107 && info.errorCode() >= -199
+                       ? ConnectionFailure::secureConnection
+                       : ConnectionFailure::other;
+    }
+}
+
+}  // namespace
 
 BrowserPaneControl::BrowserPaneControl(QWebEngineView& view, QList<QWidget*> chrome) : view_(view) {
     for (QWidget* band : chrome)
@@ -44,6 +89,21 @@ std::string BrowserPaneControl::address() const {
 
 void BrowserPaneControl::runScript(std::string_view script) {
     view_.page()->runJavaScript(fromGbk(script));
+}
+
+void BrowserPaneControl::showPage(std::string_view html) {
+    view_.setHtml(fromGbk(html));
+}
+
+void BrowserPaneControl::watchFailures(
+    std::function<void(const std::string& address, ConnectionFailure failure)> failed) {
+    QObject::connect(view_.page(), &QWebEnginePage::loadingChanged, &view_,
+                     [failed = std::move(failed)](const QWebEngineLoadingInfo& info) {
+                         if (info.status() != QWebEngineLoadingInfo::LoadFailedStatus)
+                             return;
+                         if (const auto failure = connectionFailureOf(info))
+                             failed(toGbk(info.url().toString(QUrl::FullyEncoded)), *failure);
+                     });
 }
 
 void BrowserPaneControl::watchDocuments(

@@ -5,6 +5,7 @@
 #include <QWebEngineView>
 #include <functional>
 
+#include "core/activity.h"
 #include "core/controls.h"
 
 namespace tesmira::ui {
@@ -24,11 +25,18 @@ public:
     void lower() override;
     std::string address() const override;
     void runScript(std::string_view script) override;
+    void showPage(std::string_view html) override;
 
     // Tells `loaded` of each document that has finished loading: its address
     // and its HTML in GBK.
     void watchDocuments(
         std::function<void(const std::string& address, const std::string& html)> loaded);
+
+    // Tells `failed` of each page that could not load for want of a
+    // connection (not of one the marketplace answered with an error): the
+    // address it was for and why.
+    void watchFailures(
+        std::function<void(const std::string& address, ConnectionFailure failure)> failed);
 
     QWebEngineView& view() { return view_; }
 

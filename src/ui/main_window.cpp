@@ -4,9 +4,11 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QNetworkInformation>
 #include <QPixmap>
 #include <QShortcut>
 #include <QSignalBlocker>
+#include <QWebEngineSettings>
 #include <QWindow>
 
 #include "log/diagnostics_archive.h"
@@ -14,6 +16,7 @@
 #include "orders/resync.h"
 #include "rating/rating_commands.h"
 #include "session/login_watcher.h"
+#include "session/reachability.h"
 #include "settings/autostart.h"
 #include "shell/lifecycle.h"
 #include "ui/flat_button.h"
@@ -63,12 +66,16 @@ MainWindow::MainWindow(MainWindowOptions options)
       autoRateTimer_(handlers_, [this] { return autoRateTick(*program_); }),
       refreshTimer_(handlers_, handlerOf([this] { refreshTick(*program_); })),
       resyncTimer_(handlers_, [this] { return resyncTick(*program_); }),
+      paneRetryTimer_(handlers_, handlerOf([this] { paneRetryTick(*program_); })),
       loginBrowser_(loginView_, {&titleShape_, &statusBar_}),
       tray_([this] {
           if (program_)
               handle(handlerOf([this] { restoreFromTray(*program_); }));
       }) {
     loginView_.setPage(loginPage_);
+    // A page that cannot load is replaced by the program's own, in Chinese,
+    // with the cause and the next try; Chromium's English one would flash first.
+    loginPage_->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
     layOut();
 }
 
@@ -79,10 +86,23 @@ MainWindow::~MainWindow() {
 }
 
 Controls MainWindow::controls(const Clock& clock, RatingJournal& journal, EventLog& log) {
-    return Controls{pendingList_,  ratedList_,   status_,       autoRateTimer_,
-                    refreshTimer_, resyncTimer_, loginBrowser_, *this,
-                    clipboard_,    tray_,        handlers_,     *this,
-                    pictures_,     clock,        journal,       log};
+    return Controls{pendingList_,
+                    ratedList_,
+                    status_,
+                    autoRateTimer_,
+                    refreshTimer_,
+                    resyncTimer_,
+                    paneRetryTimer_,
+                    loginBrowser_,
+                    *this,
+                    clipboard_,
+                    tray_,
+                    handlers_,
+                    *this,
+                    pictures_,
+                    clock,
+                    journal,
+                    log};
 }
 
 void MainWindow::layOut() {
@@ -189,6 +209,19 @@ void MainWindow::attach(Program& program) {
     loginBrowser_.watchDocuments([this](const std::string& address, const std::string& html) {
         handle([this, address, html] { return documentLoaded(*program_, address, html); });
     });
+    loginBrowser_.watchFailures([this](const std::string& address, ConnectionFailure failure) {
+        handle(
+            handlerOf([this, address, failure] { paneLoadFailed(*program_, address, failure); }));
+    });
+    // The system's word that the network is back, where a backend gives it:
+    // whatever waits for the marketplace tries at once.
+    if (QNetworkInformation::loadDefaultBackend()) {
+        connect(QNetworkInformation::instance(), &QNetworkInformation::reachabilityChanged, this,
+                [this](QNetworkInformation::Reachability reachability) {
+                    if (reachability == QNetworkInformation::Reachability::Online)
+                        handle(handlerOf([this] { networkBack(*program_); }));
+                });
+    }
     loginView_.setUrl(start);
 }
 

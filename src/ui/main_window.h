@@ -98,6 +98,7 @@ public:
     TimerControl& autoRateTimer() { return autoRateTimer_; }
     TimerControl& refreshTimer() { return refreshTimer_; }
     TimerControl& resyncTimer() { return resyncTimer_; }
+    TimerControl& paneRetryTimer() { return paneRetryTimer_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -133,7 +134,7 @@ private:
 
     OrderListControl pendingList_, ratedList_;
     StatusBarControl status_;
-    TimerControl autoRateTimer_, refreshTimer_, resyncTimer_;
+    TimerControl autoRateTimer_, refreshTimer_, resyncTimer_, paneRetryTimer_;
     BrowserPaneControl loginBrowser_;
     TrayIconControl tray_;
     ClipboardControl clipboard_;

@@ -24,6 +24,7 @@ TrayIconControl::TrayIconControl(std::function<void()> onClick) {
 void TrayIconControl::showBalloon(std::string_view title, std::string_view text, int milliseconds) {
     lastBalloonTitle = fromGbk(title);
     lastBalloonText = fromGbk(text);
+    ++balloonsShown;
     icon_.showMessage(lastBalloonTitle, lastBalloonText, QSystemTrayIcon::Information,
                       milliseconds);
 }

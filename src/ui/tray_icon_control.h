@@ -23,8 +23,10 @@ public:
     QSystemTrayIcon& icon() { return icon_; }
     // The icon's context menu.
     void setMenu(QMenu* menu) { icon_.setContextMenu(menu); }
-    // What the last balloon said, for a desktop that cannot show one.
+    // What the last balloon said, and how many came, for a desktop that
+    // cannot show one.
     QString lastBalloonTitle, lastBalloonText;
+    int balloonsShown = 0;
 
     bool working() const { return working_; }
 

@@ -22,10 +22,15 @@ protected:
     }
 };
 
-TEST_F(WindowChrome, TheWindowHidesIntoTheTrayOnlyAfterLogin) {
+// Before login too: the pane may be waiting for a marketplace out of reach.
+TEST_F(WindowChrome, TheWindowHidesIntoTheTrayBeforeLoginAndAfter) {
     minimizeToTray(*program);
+    EXPECT_FALSE(window.visible);
+    ASSERT_EQ(tray.balloons.size(), 1u);
+    EXPECT_EQ(tray.balloons[0].title, "Tesmira");
+    restoreFromTray(*program);
     EXPECT_TRUE(window.visible);
-    EXPECT_TRUE(tray.balloons.empty());
+    tray.balloons.clear();
 
     program->state.accountName = gbk("店主");
     minimizeToTray(*program);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "session/login_watcher.h"
+#include "session/reachability.h"
 #include "shell/lifecycle.h"
 
 namespace tesmira::test {
@@ -215,6 +216,17 @@ void MemoryPane::load(std::string address, std::optional<std::string> body, bool
                  : std::vector<HttpHeader>{};
         const std::string page =
             request_->exchangeNow(body ? "POST" : "get", address, headers, body);
+        const ExchangeOutcome outcome = lastExchangeOutcome(request_.get());
+        if (outcome.end == ExchangeEnd::noAnswer) {
+            // As a browser: the address stays where it was, the watcher hears why.
+            if (program_ != nullptr) {
+                program_->controls.handlers.run(
+                    handlerOf([program = program_, address, failure = outcome.failure] {
+                        paneLoadFailed(*program, address, failure);
+                    }));
+            }
+            return;
+        }
         if (request_->redirectAddress().empty()) {
             address_ = address;
             html = page;

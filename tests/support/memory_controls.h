@@ -146,6 +146,10 @@ public:
     void lower() override { onTop = false; }
     std::string address() const override { return address_; }
     void runScript(std::string_view script) override { scripts.emplace_back(script); }
+    void showPage(std::string_view page) override {
+        shownPage = page;
+        address_ = "about:blank";
+    }
 
     // The pane's own requests from now on: their limits, for example.
     void setRequestOptions(const HttpRequestOptions& options);
@@ -160,6 +164,7 @@ public:
     std::vector<std::string> navigations;
     std::vector<std::string> scripts;
     std::string html;
+    std::string shownPage;  // the program's own page, shown in place of one that did not load
 
 private:
     EventLoop& loop_;

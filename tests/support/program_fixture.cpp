@@ -4,6 +4,7 @@
 #include "orders/resync.h"
 #include "pages/encode_form_value.h"
 #include "rating/rating_commands.h"
+#include "session/reachability.h"
 #include "shell/lifecycle.h"
 #include "shell/window_chrome.h"
 
@@ -17,6 +18,8 @@ ProgramTest::ProgramTest() {
         loop, [this] { handlers.run(handlerOf([this] { refreshTick(*program); })); });
     resyncTimer = std::make_unique<MemoryTimer>(
         loop, [this] { handlers.run([this] { return resyncTick(*program); }); });
+    paneRetryTimer = std::make_unique<MemoryTimer>(
+        loop, [this] { handlers.run(handlerOf([this] { paneRetryTick(*program); })); });
 }
 
 void ProgramTest::handle(HandlerQueue::Handler handler) {
@@ -54,8 +57,8 @@ void ProgramTest::start(marketsim::Scenario scenario) {
         .settingsDirectory = settings.path(),
         .cookies = cookies,
         .controls = Controls{pendingList, ratedList, statusBar, *autoRateTimer, *refreshTimer,
-                             *resyncTimer, *pane, popup, clipboard, tray, handlers, window,
-                             pictures, loop.clock, *journalInUse, *logInUse},
+                             *resyncTimer, *paneRetryTimer, *pane, popup, clipboard, tray, handlers,
+                             window, pictures, loop.clock, *journalInUse, *logInUse},
     });
     popup.program = program.get();
     pane->attach(*program);
@@ -72,8 +75,8 @@ void ProgramTest::startOffline() {
         .settingsDirectory = settings.path(),
         .cookies = cookies,
         .controls = Controls{pendingList, ratedList, statusBar, *autoRateTimer, *refreshTimer,
-                             *resyncTimer, *pane, popup, clipboard, tray, handlers, window,
-                             pictures, loop.clock, *journalInUse, *logInUse},
+                             *resyncTimer, *paneRetryTimer, *pane, popup, clipboard, tray, handlers,
+                             window, pictures, loop.clock, *journalInUse, *logInUse},
     });
     popup.program = program.get();
 }

@@ -43,6 +43,7 @@ protected:
     std::unique_ptr<MemoryTimer> autoRateTimer;
     std::unique_ptr<MemoryTimer> refreshTimer;
     std::unique_ptr<MemoryTimer> resyncTimer;
+    std::unique_ptr<MemoryTimer> paneRetryTimer;
     std::unique_ptr<MemoryPane> pane;
     MemoryPopup popup;
     MemoryClipboard clipboard;

@@ -12,13 +12,15 @@
 
 namespace tesmira::test {
 
-DesktopSession::DesktopSession(marketsim::Scenario scenario)
+DesktopSession::DesktopSession(marketsim::Scenario scenario, SessionStart start)
     : clock(localTimeOf(2026, 12, 11, 9, 0, 0)) {
     const LocalTime marketplaceNow = clock.now();
     scenario.now = [marketplaceNow] { return marketplaceNow; };
     marketplace = std::make_unique<marketsim::Marketplace>(std::move(scenario));
     if (!marketplace->start())
         qFatal("the simulated marketplace does not start");
+    port = marketplace->port();
+    httpPort = marketplace->httpPort();
     ui::DesktopConfig config;
     config.hosts = marketplace->hosts();
     config.settingsDirectory = settings.path();
@@ -30,6 +32,9 @@ DesktopSession::DesktopSession(marketsim::Scenario scenario)
     config.clock = &clock;
     config.pauseScale = 0.01;
     config.endProcess = [this] { ++endRequests; };
+    config.startHidden = start.hidden;
+    if (!start.marketplaceUp)
+        marketplace->stop();
     desktop = std::make_unique<ui::DesktopProgram>(std::move(config));
     desktop->start();
 }

@@ -17,8 +17,17 @@
 
 namespace tesmira::test {
 
+// How a session starts.
+struct SessionStart {
+    // False: the marketplace's ports are closed at start, as for a
+    // laptop whose network is not up yet; marketplace->start(port,
+    // httpPort) opens them.
+    bool marketplaceUp = true;
+    bool hidden = false;  // in the tray, as the session's autostart starts it
+};
+
 struct DesktopSession {
-    explicit DesktopSession(marketsim::Scenario scenario);
+    explicit DesktopSession(marketsim::Scenario scenario, SessionStart start = {});
 
     FixedClock clock;  // the program's; the marketplace keeps the start time
     TemporaryDirectory settings;
@@ -26,6 +35,7 @@ struct DesktopSession {
     std::unique_ptr<marketsim::Marketplace> marketplace;
     std::unique_ptr<ui::DesktopProgram> desktop;
     int endRequests = 0;
+    int port = 0, httpPort = 0;  // the marketplace's, open or not
 
     ui::MainWindow& window() { return desktop->window(); }
     QString status() const;

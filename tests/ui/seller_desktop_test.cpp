@@ -280,6 +280,43 @@ private slots:
         QVERIFY(window().isVisible());
     }
 
+    // Started by the session's autostart: hidden in the tray, one balloon
+    // asks for the login and the tip says so until it is done. A lapse while
+    // hidden says so too; a click on the icon brings up the pane.
+    void hiddenInTheTrayTheSellerIsToldWhatTheProgramWaitsFor() {
+        QVERIFY(QSystemTrayIcon::isSystemTrayAvailable());
+        test::DesktopSession hidden(marketsim::demoScenario(5), {.hidden = true});
+        ui::MainWindow& w = hidden.window();
+        QTRY_COMPARE_WITH_TIMEOUT(hidden.status(), QStringLiteral("启动成功，请登录卖家帐号。"),
+                                  pageLoad);
+        QVERIFY(hidden.settle());
+        QVERIFY(w.isHidden());
+        const QString logIn = QStringLiteral("请登录卖家帐号，自动评价尚未开始。");
+        QCOMPARE(w.trayIcon().balloonsShown, 1);
+        QCOMPARE(w.trayIcon().lastBalloonText, logIn);
+        QCOMPARE(w.trayIcon().icon().toolTip(), logIn);
+        QVERIFY(!w.trayIcon().working());
+
+        hidden.logInThroughThePane();
+        QTRY_VERIFY_WITH_TIMEOUT(test::isRunning(hidden.status()), pageLoad);
+        QVERIFY(hidden.settle());
+        QCOMPARE(w.trayIcon().balloonsShown, 1);  // one balloon for the login
+        QVERIFY(w.trayIcon().working());
+        QVERIFY(w.isHidden());
+
+        hidden.marketplace->site().expireSessions();
+        w.resyncTimer().tickNow();
+        QTRY_COMPARE_WITH_TIMEOUT(w.trayIcon().balloonsShown, 2, pageLoad);
+        QCOMPARE(w.trayIcon().lastBalloonText, QStringLiteral("登录已失效，请点击此处重新登录。"));
+        QVERIFY(w.trayIcon().icon().toolTip().endsWith(
+            QStringLiteral("登录已失效，请重新登录卖家帐号，自动评价已暂停。")));
+        QVERIFY(!w.trayIcon().working());
+        emit w.trayIcon().icon().messageClicked();
+        QVERIFY(hidden.settle());
+        QVERIFY(w.isVisible());
+        QVERIFY(w.loginBrowserView().isVisible());
+    }
+
     // The tray menu's "开机自动启动" writes the session's autostart entry, which
     // starts the program hidden in the tray, and takes it away again.
     void theTrayMenuStartsTheProgramWithTheSessionOrNot() {

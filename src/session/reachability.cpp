@@ -1,0 +1,161 @@
+#include "session/reachability.h"
+
+#include <algorithm>
+#include <array>
+
+#include "orders/resync.h"
+#include "session/session_lapse.h"
+#include "shell/activity_line.h"
+#include "text/gbk_texts.h"
+
+namespace tesmira {
+namespace {
+
+// The program's own requests that may fail in a row before the seller is
+// told: one lost answer is no outage.
+constexpr int unansweredThatTell = 3;
+
+std::string englishCause(ConnectionFailure failure) {
+    switch (failure) {
+        case ConnectionFailure::networkDown:
+            return "no network";
+        case ConnectionFailure::hostNotFound:
+            return "host name not resolved";
+        case ConnectionFailure::refused:
+            return "connection refused";
+        case ConnectionFailure::secureConnection:
+            return "TLS failed";
+        case ConnectionFailure::timedOut:
+            return "timed out";
+        case ConnectionFailure::connectionLost:
+            return "connection lost";
+        case ConnectionFailure::other:
+            break;
+    }
+    return "network error";
+}
+
+// An address goes into the page as an attribute: nothing in it may end one.
+std::string escapedForHtml(std::string_view text) {
+    std::string escaped;
+    for (const char c : text) {
+        switch (c) {
+            case '&':
+                escaped += "&amp;";
+                break;
+            case '<':
+                escaped += "&lt;";
+                break;
+            case '>':
+                escaped += "&gt;";
+                break;
+            case '"':
+                escaped += "&quot;";
+                break;
+            case '\'':
+                escaped += "&#39;";
+                break;
+            default:
+                escaped += c;
+        }
+    }
+    return escaped;
+}
+
+void becameUnreachable(Program& program, ConnectionFailure failure, std::string_view where) {
+    Activity& activity = program.state.activity;
+    if (!activity.unreachable) {
+        activity.unreachableSince = program.controls.clock.now().secondsSinceEpoch;
+        program.controls.log.warning("marketplace unreachable (" + englishCause(failure) + ", " +
+                                     std::string(where) + ")");
+    }
+    activity.unreachable = failure;
+}
+
+}  // namespace
+
+int paneRetryDelayMs(int failures) {
+    static constexpr std::array delays = {10000, 30000, 60000, 120000, 300000};
+    return delays[static_cast<std::size_t>(std::clamp(failures, 1, 5) - 1)];
+}
+
+std::string unreachablePage(const Activity& activity) {
+    const std::string cause(
+        connectionFailureWords(activity.unreachable.value_or(ConnectionFailure::other)));
+    const std::string retryAt = timeText(LocalTime{activity.paneRetryAt}).substr(11, 8);
+    return "<!DOCTYPE html><html><head><meta charset=\"gbk\"><title>" +
+           std::string(gbk::unreachableTitle) +
+           "</title><style>"
+           "body{font:14px sans-serif;color:#333;background:#fff;margin:0}"
+           "div{position:absolute;left:300px;top:160px;width:560px}"
+           "h2{font-size:18px;color:#c40000}"
+           "a{display:inline-block;padding:6px 24px;background:#f40;color:#fff;"
+           "text-decoration:none;border-radius:3px}"
+           "</style></head><body><div><h2>" +
+           std::string(gbk::unreachablePrefix) + cause + "</h2><p>" +
+           std::string(gbk::retryAtText) + retryAt + std::string(gbk::retryAtSuffix) +
+           "</p><p><a href=\"" + escapedForHtml(activity.failedAddress) + "\">" +
+           std::string(gbk::retryButtonText) + "</a></p></div></body></html>";
+}
+
+void paneLoadFailed(Program& program, std::string address, ConnectionFailure failure) {
+    Activity& activity = program.state.activity;
+    Controls& c = program.controls;
+    becameUnreachable(program, failure, "the pane's page");
+    const int delay = paneRetryDelayMs(++activity.paneRetries);
+    activity.paneRetryAt = c.clock.now().secondsSinceEpoch + delay / 1000;
+    activity.failedAddress = std::move(address);
+    c.paneRetryTimer.setInterval(delay);
+    // Before login, and while the session waits for the seller, the pane is
+    // what the seller looks at; otherwise it stays behind the lists.
+    if (program.state.accountName.empty() || sessionInterrupted(program))
+        c.loginBrowser.showPage(unreachablePage(activity));
+    c.log.info("the pane tries again in " + std::to_string(delay / 1000) + " s");
+    showActivity(program);
+}
+
+void paneRetryTick(Program& program) {
+    Activity& activity = program.state.activity;
+    program.controls.paneRetryTimer.setInterval(0);
+    activity.paneRetryAt = 0;
+    if (!activity.failedAddress.empty())
+        program.controls.loginBrowser.navigate(activity.failedAddress);
+}
+
+void networkBack(Program& program) {
+    const Activity& activity = program.state.activity;
+    if (!activity.unreachable)
+        return;
+    program.controls.log.info("the system reports the network back");
+    if (activity.paneRetryAt != 0)
+        paneRetryTick(program);
+    if (!program.state.accountName.empty())
+        resyncSoon(program);
+}
+
+void marketplaceAnswered(Program& program) {
+    Activity& activity = program.state.activity;
+    activity.unansweredInARow = 0;
+    activity.paneRetries = 0;
+    if (!activity.unreachable)
+        return;
+    const std::int64_t minutes =
+        (program.controls.clock.now().secondsSinceEpoch - activity.unreachableSince) / 60;
+    program.controls.log.info("marketplace reachable again after " + std::to_string(minutes) +
+                              " min");
+    activity.unreachable.reset();
+    activity.paneRetryAt = 0;
+    activity.failedAddress.clear();
+    program.controls.paneRetryTimer.setInterval(0);
+    showActivity(program);
+}
+
+void exchangeUnanswered(Program& program, ConnectionFailure failure) {
+    Activity& activity = program.state.activity;
+    if (++activity.unansweredInARow < unansweredThatTell)
+        return;
+    becameUnreachable(program, failure, "the program's own requests");
+    showActivity(program);
+}
+
+}  // namespace tesmira
