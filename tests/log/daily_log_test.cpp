@@ -128,16 +128,35 @@ TEST(ExchangeLogLine, NamesTheRequestAndItsEndButNoValueOfItsQuery) {
         EXPECT_EQ(exchangeLogLine(c.kind, c.verb, c.address, c.outcome), c.line);
 }
 
+// Every byte of the files in `archive`, one after the other.
+std::string archiveContents(const std::filesystem::path& archive) {
+    std::string bytes;
+    FILE* tar = popen(("tar -xzOf " + archive.string()).c_str(), "r");
+    char buffer[4096];
+    std::size_t read = 0;
+    while (tar != nullptr && (read = std::fread(buffer, 1, sizeof buffer, tar)) > 0)
+        bytes.append(buffer, read);
+    if (tar != nullptr)
+        pclose(tar);
+    return bytes;
+}
+
 class LoggedRun : public test::ProgramTest {};
 
-TEST_F(LoggedRun, TheLogNamesEachExchangeAndHoldsNoSecret) {
+// A scripted run with failures of every kind, and pages that cannot be read:
+// the log, the kept pages and the diagnostics archive name what happened and
+// hold none of the session's cookies, headers or texts.
+TEST_F(LoggedRun, TheLogNamesEachExchangeAndNothingWrittenHoldsASecret) {
     test::TemporaryDirectory folder;
     DailyLog disk(folder.path());
     logInUse = &disk;
     marketsim::Scenario scenario;
     scenario.orders = marketsim::Scenario::sampleOrders(6, 12, 0);
-    scenario.faults = {{marketsim::Endpoint::ratePost, marketsim::FaultKind::refuse, 2},
-                       {marketsim::Endpoint::orderDetail, marketsim::FaultKind::reset, 2, 3}};
+    scenario.faults = {
+        {marketsim::Endpoint::ratePost, marketsim::FaultKind::refuse, 2},
+        {marketsim::Endpoint::orderDetail, marketsim::FaultKind::reset, 2, 3},
+        {marketsim::Endpoint::rateForm, marketsim::FaultKind::withoutFragment, 1, 2},
+        {marketsim::Endpoint::soldOrdersQuery, marketsim::FaultKind::withoutFragment, 2, 3}};
     start(scenario);
     logInThroughThePane();
     loop.advance(2 * 86400 * 1000LL);  // the orders fall due; the ticks rate them
@@ -146,18 +165,39 @@ TEST_F(LoggedRun, TheLogNamesEachExchangeAndHoldsNoSecret) {
     for (const char* expected :
          {"avatar: get https://", "sold orders: POST https://", "?commentStatus status 200",
           "order detail: get https://", "rating form: get https://", "rating post: POST https://",
-          "no answer (", "automatic ratings: ", "orders read: "})
+          "no answer (", "automatic ratings: ", "orders read: ", "rateForm page cannot be read",
+          "soldOrders page cannot be read"})
         EXPECT_NE(log.find(expected), std::string::npos) << expected << "\n" << log;
-    // Not a cookie's value, nor the rating text, in either code page.
-    for (const Cookie& cookie : cookies.cookies()) {
-        if (cookie.value.size() >= 4) {
-            EXPECT_EQ(log.find(cookie.value), std::string::npos) << cookie.name;
-        }
-    }
-    const std::string text = program->state.goodRateText;
-    EXPECT_EQ(log.find(text), std::string::npos);
-    EXPECT_EQ(log.find(utf8FromGbkReplacing(text)), std::string::npos);
-    EXPECT_EQ(log.find("TPL_password"), std::string::npos);
+
+    std::vector<std::string> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        if (entry.path().filename().string().starts_with("page-"))
+            kept.push_back(readFileOrEmpty(entry.path()));
+    EXPECT_GE(kept.size(), 4u) << "two of the form, two of the sold orders";
+    const auto archive = folder.path() / "diagnostics.tar.gz";
+    ASSERT_EQ(writeDiagnosticsArchive(archive, {{"versions.txt", "tesmira\n"}}, folder.path()), "");
+    const std::string archived = archiveContents(archive);
+    EXPECT_NE(archived.find("rating post: POST https://"), std::string::npos);
+
+    // Not a cookie's value, the cookie header the program sends, the rating
+    // text in either code page, the seller's password, nor the seller's and
+    // the buyers' names.
+    std::vector<std::string> secrets = {
+        program->state.goodRateText, utf8FromGbkReplacing(program->state.goodRateText),
+        cookies.listingFor("https://" + program->hosts.rateHost + "/", true),
+        marketsim::Account().password, "TPL_password", program->state.accountName};
+    for (const marketsim::SeedOrder& order : scenario.orders)
+        secrets.push_back(order.buyerNick);
+    for (const Cookie& cookie : cookies.cookies())
+        if (cookie.value.size() >= 4)
+            secrets.push_back(cookie.value);
+    std::vector<std::pair<std::string, const std::string*>> written = {{"the log", &log},
+                                                                       {"the archive", &archived}};
+    for (const std::string& page : kept)
+        written.emplace_back("a kept page", &page);
+    for (const auto& [where, bytes] : written)
+        for (const std::string& secret : secrets)
+            EXPECT_EQ(bytes->find(secret), std::string::npos) << secret << " in " << where;
 }
 
 }  // namespace
