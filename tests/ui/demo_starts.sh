@@ -22,4 +22,17 @@ curl -sS --cacert "$ca" "https://login.market.localhost:$port/member/login.jhtml
 # The window and its browser pane come up and stay up.
 sleep 8
 kill -0 "$pid"
-echo "the demo started, served the login page and kept running"
+kill "$pid"
+wait "$pid" 2>/dev/null || true
+
+# A page served as if the marketplace had changed it; a kind it does not
+# know is refused with the ones it does.
+XDG_DATA_HOME="$work/data" "$program" --changed-page sold-orders >"$work/output" 2>&1 &
+pid=$!
+for _ in $(seq 100); do grep -q 'settings in' "$work/output" && break; sleep 0.1; done
+grep -q 'the marketplace serves sold-orders changed' "$work/output"
+kill -0 "$pid"
+if "$program" --changed-page nonsense >"$work/refused" 2>&1; then exit 1; else status=$?; fi
+[ "$status" -eq 2 ]
+grep -q 'takes profile, sold-orders, order-detail, rate-form or rate-answer' "$work/refused"
+echo "the demo started, served the login page and kept running; it serves a changed page when asked"
