@@ -10,7 +10,8 @@
 
 namespace tesmira::bench {
 
-Harness::Harness(marketsim::Scenario scenario, HttpRequestOptions requestOptions)
+Harness::Harness(marketsim::Scenario scenario, HttpRequestOptions requestOptions,
+                 EventLog* eventLog)
     : autoTimer(loop, [this] { handlers.run([this] { return autoRateTick(*program); }); }),
       refreshTimer(loop, [] {}),  // the pane's reload is no work of the program's
       resyncTimer(loop, [this] { handlers.run([this] { return resyncTick(*program); }); }),
@@ -22,14 +23,15 @@ Harness::Harness(marketsim::Scenario scenario, HttpRequestOptions requestOptions
     options.extraCaFile = marketplace->caFile();
     options.userAgent = "Tesmira bench";
     pane = std::make_unique<test::MemoryPane>(loop, cookies, options);
-    program = std::make_unique<Program>(
-        Program{.state = {},
-                .hosts = marketplace->hosts(),
-                .settingsDirectory = "/nonexistent",
-                .cookies = cookies,
-                .controls = Controls{pending, rated, status, autoTimer, refreshTimer, resyncTimer,
-                                     paneRetryTimer, *pane, popup, clipboard, tray, handlers,
-                                     window, pictures, loop.clock, journal, log}});
+    program = std::make_unique<Program>(Program{
+        .state = {},
+        .hosts = marketplace->hosts(),
+        .settingsDirectory = "/nonexistent",
+        .cookies = cookies,
+        .controls =
+            Controls{pending, rated, status, autoTimer, refreshTimer, resyncTimer, paneRetryTimer,
+                     *pane, popup, clipboard, tray, handlers, window, pictures, loop.clock, journal,
+                     eventLog != nullptr ? *eventLog : log}});
     popup.program = program.get();
     createHttpRequest(*program, options);
     const marketsim::Account account;

@@ -24,7 +24,9 @@ struct NoWait final : Scheduler {
 };
 
 struct Harness {
-    explicit Harness(marketsim::Scenario scenario, HttpRequestOptions requestOptions = {});
+    // `eventLog`: the program's log; the in-memory one below where none is given.
+    explicit Harness(marketsim::Scenario scenario, HttpRequestOptions requestOptions = {},
+                     EventLog* eventLog = nullptr);
 
     test::EventLoop loop{localTimeOf(2026, 12, 11, 9)};
     CookieStore cookies;

@@ -204,8 +204,8 @@ Measured run(const char* self, const std::string& what, bool held) {
                marketplace.caFile(), held ? "held" : "off"});
     const std::vector<std::string> lines = linesOf(child, "ended", 1800);
     finish(child);
-    return {valueOf(lines, "longest"),    valueOf(lines, "idle"), marketplace.site().ratingCount(),
-            valueOf(lines, "click"),      valueOf(lines, "step"), valueOf(lines, "left")};
+    return {valueOf(lines, "longest"), valueOf(lines, "idle"), marketplace.site().ratingCount(),
+            valueOf(lines, "click"),   valueOf(lines, "step"), valueOf(lines, "left")};
 }
 
 void report(const char* self, const std::string& what, const std::string& label) {

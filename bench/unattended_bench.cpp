@@ -5,17 +5,22 @@
 // endless answer costs. Each figure stands against a reference measured in
 // the same run.
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <thread>
+#include <vector>
 
 #include "bench_harness.h"
+#include "log/daily_log.h"
 #include "orders/rating_schedule.h"
 #include "orders/sold_orders_query.h"
 #include "rating/submit_rating.h"
 #include "site_pages.h"
 #include "support/resident_memory.h"
+#include "support/temporary_directory.h"
 
 namespace {
 
@@ -146,9 +151,78 @@ void memoryWhileAnswering(FaultKind fault, const char* what) {
         body.size());
 }
 
+// The program's log, timed: the CPU time its calls take on the program's
+// thread, around the log on disk.
+struct TimedLog final : EventLog {
+    explicit TimedLog(EventLog& inner) : log(inner) {}
+    void info(std::string_view line) override {
+        timed([&] { log.info(line); });
+    }
+    void warning(std::string_view line) override {
+        timed([&] { log.warning(line); });
+    }
+    void keepPage(std::string_view kind, std::string_view page) override {
+        timed([&] { log.keepPage(kind, page); });
+    }
+    void timed(const std::function<void()>& call) {
+        const double before = bench::threadSeconds();
+        call();
+        seconds += bench::threadSeconds() - before;
+    }
+    EventLog& log;
+    double seconds = 0;
+};
+
+// The log on disk costs the program's thread little: a tick rating 1,000 due
+// orders with the log written to its folder, against the same tick with a
+// log that writes nothing, CPU time of the program's thread, the median of
+// six runs each, alternated. A tick's CPU time varies by some 15% from run
+// to run (a rating post's connection and its TLS handshake are its own), far
+// more than the log's share: that share is also measured inside the logged
+// ticks, as the time the log's calls take, and it decides the goal.
+void loggingCost() {
+    constexpr int due = 1000;
+    double loggedShare = 0;
+    const auto tickSeconds = [&](bool logged) {
+        test::TemporaryDirectory folder;
+        DailyLog disk(logged ? folder.path() : std::filesystem::path());
+        TimedLog timed(disk);
+        marketsim::Scenario scenario;
+        scenario.orders = marketsim::Scenario::sampleOrders(due, 12, 0);
+        bench::Harness harness(scenario, {}, &timed);
+        listOrders(harness, scenario.orders, 12);
+        const double before = bench::threadSeconds();
+        harness.run([&] { return autoRateTick(*harness.program); });
+        const double seconds = bench::threadSeconds() - before;
+        if (harness.marketplace->site().ratingCount() != due)
+            std::abort();
+        if (logged)
+            loggedShare = std::max(loggedShare, timed.seconds / (seconds - timed.seconds));
+        return seconds;
+    };
+    std::vector<double> on, off;
+    // Which goes first alternates too: the marketplace's threads warm up.
+    for (int round = 0; round < 6; ++round) {
+        const bool logFirst = round % 2 == 1;
+        (logFirst ? on : off).push_back(tickSeconds(logFirst));
+        (logFirst ? off : on).push_back(tickSeconds(!logFirst));
+    }
+    const auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    std::printf(
+        "figure: the log on disk takes at most %.2f%% of a tick's CPU time beyond the tick's own "
+        "(a tick of %d ratings; goal at most 5%%: %s); the whole tick with it %.3fx the tick "
+        "without (medians %.2f s and %.2f s of six each)\n",
+        loggedShare * 100, due, loggedShare <= 0.05 ? "met" : "NOT met", median(on) / median(off),
+        median(on), median(off));
+}
+
 }  // namespace
 
 int main() {
+    loggingCost();
     tickAtLatency(0.2);
     tickWithTheRatingHostStalled();
     resyncRequestsPerHour();
