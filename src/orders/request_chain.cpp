@@ -1,7 +1,7 @@
 #include "orders/request_chain.h"
 
 #include "orders/resync.h"
-#include "shell/activity_line.h"
+#include "rating/journal_record.h"
 
 namespace tesmira {
 
@@ -25,7 +25,8 @@ RequestChain::~RequestChain() {
         if (readSoldOrders && !recovery.chainEndedEarly)
             activity.lastReadAt = program_.controls.clock.now().secondsSinceEpoch;
         scheduleResync(program_, !recovery.chainEndedEarly, readSoldOrders);
-        showActivity(program_);
+        // Counted again at each reading, so that a new day starts at 0.
+        showRatedToday(program_);
     }
 }
 
