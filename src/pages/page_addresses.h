@@ -1,7 +1,10 @@
 #pragma once
-// The marketplace's pages by address: each test looks for a host followed by
-// a path anywhere in an address, as the pane reports it or as a redirect of
-// the program's own requests ends.
+// The marketplace's pages by address, as the pane reports it or as a redirect
+// of the program's own requests ends: each test takes the address apart and
+// compares its scheme, host and path with the page's own; the query and the
+// fragment do not count. (The first design looked for the host and path
+// anywhere in the address, so that a foreign page that named one in its
+// query passed for it.)
 
 #include <string_view>
 

@@ -85,7 +85,39 @@ INSTANTIATE_TEST_SUITE_P(
                     "https://trade.taobao.com/trade/detail/trade_item_detail.htm", true,
                     Seen::nothing},
         AddressCase{"NavigatingToLogin", "https://login.taobao.com/member/login.jhtml", false,
-                    Seen::nothing}),
+                    Seen::nothing},
+        // Only the page itself: its role named in a query, a fragment or
+        // user information, on another port or scheme, or on a look-alike
+        // host, is some other page.
+        AddressCase{"LoginNamedInAForeignQuery",
+                    "https://evil.example/x?u=https://login.taobao.com/member/login.jhtml", true,
+                    Seen::nothing},
+        AddressCase{"VerificationInAForeignFragment",
+                    "https://evil.example/#sec.taobao.com/query.htm", true, Seen::nothing},
+        AddressCase{"LoginBehindUserInformation",
+                    "https://login.taobao.com@evil.example/member/login.jhtml", true,
+                    Seen::nothing},
+        AddressCase{"LoginAsUserInformation", "https://x@login.taobao.com/member/login.jhtml", true,
+                    Seen::nothing},
+        AddressCase{"LoginOnAnotherPort", "https://login.taobao.com:8443/member/login.jhtml", true,
+                    Seen::nothing},
+        AddressCase{"LoginOverHttp", "http://login.taobao.com/member/login.jhtml", true,
+                    Seen::nothing},
+        AddressCase{"LoginOnALookAlikeHost",
+                    "https://login.taobao.com.evil.example/member/login.jhtml", true,
+                    Seen::nothing},
+        AddressCase{"LoginPathLongerThanTheLogins",
+                    "https://login.taobao.com/member/login.jhtml.evil", true, Seen::nothing},
+        AddressCase{"LoginInCapitalsOnTheDefaultPort",
+                    "HTTPS://LOGIN.TAOBAO.COM:443/member/login.jhtml?a=1#top", true,
+                    Seen::loginForm},
+        AddressCase{"HomeNamedInAForeignQuery",
+                    "https://evil.example/?next=https://i.taobao.com/my_taobao.htm", true,
+                    Seen::nothing},
+        AddressCase{"ErrorPageCarriedByTheLoginsRedirect",
+                    "https://login.taobao.com/member/login.jhtml?redirectURL=http://"
+                    "err.taobao.com/error2.html",
+                    false, Seen::nothing}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class LoginWatcherSession : public test::ProgramTest {};
