@@ -71,8 +71,8 @@ void exportingAMillion(const std::filesystem::path& directory) {
     std::printf(
         "figure: exporting %lld attempts as CSV: %.2f s, %.0f rows a second, %.1fx writing the "
         "same %.0f MB alone\n",
-        static_cast<long long>(rows.value_or(0)), seconds, rows.value_or(0) / seconds,
-        seconds / plainSeconds, bytes / 1e6);
+        static_cast<long long>(rows.rows), seconds, rows.rows / seconds, seconds / plainSeconds,
+        bytes / 1e6);
 }
 
 }  // namespace

@@ -89,12 +89,17 @@ int exportHistoryCommand(const CommandLine& line, const std::filesystem::path& j
     }
     HistoryFilter filter;
     filter.since = line.since ? line.since->secondsSinceEpoch : 0;
-    const auto rows = exportHistoryCsv(journal, filter, line.exportFile);
-    if (!rows) {
+    const HistoryExport done = exportHistoryCsv(journal, filter, line.exportFile);
+    if (done.failure == ExportFailure::journalFile) {
+        std::fprintf(stderr, "tesmira: %s is the journal's own file; choose another\n",
+                     line.exportFile.c_str());
+        return 1;
+    }
+    if (!done) {
         std::fprintf(stderr, "tesmira: %s cannot be written\n", line.exportFile.c_str());
         return 1;
     }
-    std::printf("tesmira: %lld ratings written to %s\n", static_cast<long long>(*rows),
+    std::printf("tesmira: %lld ratings written to %s\n", static_cast<long long>(done.rows),
                 line.exportFile.c_str());
     return 0;
 }

@@ -3,6 +3,7 @@
 // kept in SQLite by the desktop program and in memory by the tests.
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,8 @@ public:
     // Every entry the filter selects, newest first, until `visit` says stop.
     virtual void each(const HistoryFilter& filter,
                       const std::function<bool(const JournalEntry&)>& visit) = 0;
+    // The file the journal lives in; empty for one held in memory.
+    virtual std::filesystem::path file() const { return {}; }
 };
 
 }  // namespace tesmira

@@ -1,7 +1,8 @@
 #pragma once
 // The history of ratings as a CSV file that spreadsheets open with its
-// Chinese intact: UTF-8 with a byte-order mark, fields quoted where RFC 4180
-// asks (a comma, a quote or a line break in them), records ending in CR LF.
+// Chinese intact and nothing of it taken for a formula: UTF-8 with a
+// byte-order mark, fields quoted where RFC 4180 asks (a comma, a quote or a
+// line break in them), records ending in CR LF.
 
 #include <cstdint>
 #include <filesystem>
@@ -13,13 +14,34 @@
 
 namespace tesmira {
 
-// One field as RFC 4180 writes it.
+// One field as RFC 4180 writes it. A text that a spreadsheet would take for a
+// formula (one beginning with "=", "+", "-", "@", a tab or a CR) begins with
+// an apostrophe, as OWASP advises.
 std::string csvField(std::string_view text);
 
+// An order number's field: a number of up to 32 digits as a text formula of
+// its digits, so that a spreadsheet shows it whole instead of rounding it;
+// anything else as csvField writes it.
+std::string csvOrderNumber(std::string_view orderId);
+
+enum class ExportFailure {
+    none,
+    cannotWrite,  // the folder or the disk refused
+    journalFile,  // the file is the journal's own, which the export would destroy
+};
+
+struct HistoryExport {
+    std::int64_t rows = 0;
+    ExportFailure failure = ExportFailure::none;
+    explicit operator bool() const { return failure == ExportFailure::none; }
+};
+
 // Writes the entries the filter selects, newest first, under the column
-// titles. The file appears whole or not at all: it is written beside its
-// place and renamed there. Returns how many rows it holds; none on failure.
-std::optional<std::int64_t> exportHistoryCsv(RatingJournal& journal, const HistoryFilter& filter,
-                                             const std::filesystem::path& file);
+// titles. The file appears whole or not at all: it is written to a new file
+// beside it, made for this export alone (never a link found there), and
+// renamed into place. A file it replaces keeps its permissions; a new one is
+// the seller's alone.
+HistoryExport exportHistoryCsv(RatingJournal& journal, const HistoryFilter& filter,
+                               const std::filesystem::path& file);
 
 }  // namespace tesmira

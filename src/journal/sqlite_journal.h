@@ -28,6 +28,7 @@ public:
     bool available() const { return database_ != nullptr; }
     // Where a damaged journal was moved; empty when none was.
     const std::filesystem::path& setAside() const { return setAside_; }
+    std::filesystem::path file() const override { return file_; }
 
     bool record(JournalEntry& entry) override;
     // Called after each attempt recorded: a window that shows the journal

@@ -12,6 +12,7 @@
 #include "session/session_lapse.h"
 #include "shell/activity_line.h"
 #include "text/decimal_text.h"
+#include "text/gbk_conversion.h"
 #include "text/gbk_texts.h"
 
 namespace tesmira {
@@ -46,7 +47,14 @@ Task<QueryStep> querySoldOrdersPage(Program& program, int& pageNumber) {
     if (!page) {
         co_return QueryStep::endedEarly;
     }
-    for (const SoldOrderRow& row : page->rows) {
+    int notOrderNumbers = 0;
+    for (const SoldOrderRow& listed : page->rows) {
+        if (!isOrderNumber(listed.orderId)) {
+            ++notOrderNumbers;
+            continue;
+        }
+        SoldOrderRow row = listed;
+        row.buyerName = cutGbk(row.buyerName, longestName);
         if (row.status == gbk::otherSideRatedStatus) {
             if (c.ratedList.findRow(row.orderId) < 0) {
                 const int at = c.ratedList.insertRow(0, row.orderId);
@@ -58,6 +66,10 @@ Task<QueryStep> querySoldOrdersPage(Program& program, int& pageNumber) {
             c.pendingList.setCellText(at, PendingColumn::buyerName, row.buyerName);
         }
     }
+    if (notOrderNumbers > 0)
+        c.log.warning("sold orders page " + std::to_string(pageNumber) + ": " +
+                      std::to_string(notOrderNumbers) +
+                      " rows left out, their order numbers are not numbers");
     const int rowCount = static_cast<int>(page->rows.size());
     const int currentPage = page->currentPage;
 

@@ -22,6 +22,11 @@ std::string soldOrdersQueryBody(int pageNumber, std::string_view sellerNumId) {
            "&shopName=All&action=itemlist/QueryAction";
 }
 
+bool isOrderNumber(std::string_view text) {
+    return !text.empty() && text.size() <= 32 &&
+           text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 std::optional<SoldOrdersPage> readSoldOrdersPage(std::string_view answer) {
     static const Pattern rowPattern(soldOrderRowPattern);
     static const Pattern pagePattern(currentPagePattern);

@@ -25,6 +25,13 @@ struct SoldOrdersPage {
     int currentPage;  // as the page names itself; the row count + 1 when it does not
 };
 
+// Whether a text from a page is an order number: 1 to 32 digits. Order
+// numbers go into addresses and form bodies as they are.
+bool isOrderNumber(std::string_view text);
+
+// Names from a page are shown and kept to this many bytes.
+inline constexpr std::size_t longestName = 128;
+
 // The rows and the page number of a query's answer; none when the answer
 // has no data section.
 std::optional<SoldOrdersPage> readSoldOrdersPage(std::string_view answer);

@@ -3,24 +3,29 @@
 #include "orders/resync.h"
 #include "orders/sold_orders_query.h"
 #include "pages/account_profile.h"
+#include "pages/sold_orders_page.h"
 #include "session/marketplace_exchange.h"
 #include "session/page_checks.h"
 #include "session/session_lapse.h"
 #include "settings/settings_store.h"
 #include "shell/activity_line.h"
+#include "text/gbk_conversion.h"
 #include "text/gbk_texts.h"
 
 namespace tesmira {
 Task<void> startSession(Program& program, std::string homePage) {
     const auto profile = readAccountProfile(homePage);
-    if (!profile) {
+    // The seller's id goes into the query's body and the avatar's address as
+    // it stands: digits only.
+    if (!profile || !isOrderNumber(profile->sellerNumId)) {
         pageNotRead(program, PageKind::homePage, "", homePage);
         co_return;
     }
     pageRead(program, PageKind::homePage);
     SharedState& state = program.state;
     Controls& c = program.controls;
-    state.accountName = profile->accountName;
+    // Shown in the title, the tray and the balloons: a name of sensible length.
+    state.accountName = cutGbk(profile->accountName, longestName);
     state.sellerNumId = profile->sellerNumId;
     loadRateTexts(program.settingsDirectory, state);
     loadAutoRateDays(program.settingsDirectory, state);

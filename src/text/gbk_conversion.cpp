@@ -57,4 +57,15 @@ std::optional<std::string> utf16FromGbk(std::string_view gbkText, Utf16Order ord
     return convert(gbkText, "GBK", order == Utf16Order::littleEndian ? "UTF-16LE" : "UTF-16BE");
 }
 
+std::string cutGbk(std::string_view gbkText, std::size_t maxBytes) {
+    std::size_t end = 0;
+    while (end < gbkText.size()) {
+        const std::size_t width = static_cast<unsigned char>(gbkText[end]) >= 0x81 ? 2 : 1;
+        if (end + width > maxBytes || end + width > gbkText.size())
+            break;
+        end += width;
+    }
+    return std::string(gbkText.substr(0, end));
+}
+
 }  // namespace tesmira

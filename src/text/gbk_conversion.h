@@ -18,6 +18,10 @@ std::optional<std::string> gbkFromUtf8(std::string_view utf8Text);
 // that does not convert becomes U+FFFD, the rest stays whole.
 std::string utf8FromGbkReplacing(std::string_view gbkText);
 
+// At most `maxBytes` of a GBK text, whole characters only: a byte from 0x81
+// up leads a character of two.
+std::string cutGbk(std::string_view gbkText, std::size_t maxBytes);
+
 // UTF-16 without a byte-order mark, little- or big-endian.
 enum class Utf16Order { littleEndian, bigEndian };
 std::optional<std::string> gbkFromUtf16(std::string_view utf16Bytes, Utf16Order order);

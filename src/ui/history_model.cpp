@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "journal/history_table.h"
+#include "ui/plain_text.h"
 
 namespace tesmira::ui {
 
@@ -59,7 +60,8 @@ QVariant HistoryModel::data(const QModelIndex& index, int role) const {
         return entry->outcome == RatingOutcome::confirmed ? QVariant()
                                                           : QVariant(QBrush(QColor(176, 0, 0)));
     }
-    return QString::fromStdString(historyCells(*entry)[index.column()]);
+    const QString cell = QString::fromStdString(historyCells(*entry)[index.column()]);
+    return role == Qt::ToolTipRole ? plainToolTip(cell) : cell;
 }
 
 QVariant HistoryModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -27,6 +27,7 @@ HistoryWindow::HistoryWindow(RatingJournal& journal, const Clock& clock, QWidget
     search_.setPlaceholderText(QStringLiteral("订单号或买家"));
     search_.setClearButtonEnabled(true);
     exportButton_.setText(QStringLiteral("导出 CSV"));
+    note_.setTextFormat(Qt::PlainText);  // it names the file chosen
     searchPause_.setSingleShot(true);
     searchPause_.setInterval(300);
 
@@ -84,10 +85,19 @@ void HistoryWindow::showEvent(QShowEvent* event) {
 }
 
 bool HistoryWindow::exportTo(const QString& file) {
-    const auto rows = exportHistoryCsv(journal_, model_.filter(), file.toStdString());
-    note_.setText(rows ? QStringLiteral("已导出 %1 条到 %2").arg(*rows).arg(file)
-                       : QStringLiteral("无法写入 %1").arg(file));
-    return rows.has_value();
+    const HistoryExport done = exportHistoryCsv(journal_, model_.filter(), file.toStdString());
+    switch (done.failure) {
+        case ExportFailure::none:
+            note_.setText(QStringLiteral("已导出 %1 条到 %2").arg(done.rows).arg(file));
+            break;
+        case ExportFailure::journalFile:
+            note_.setText(QStringLiteral("%1 是评价记录本身的文件，不能导出到这里").arg(file));
+            break;
+        case ExportFailure::cannotWrite:
+            note_.setText(QStringLiteral("无法写入 %1").arg(file));
+            break;
+    }
+    return static_cast<bool>(done);
 }
 
 void HistoryWindow::chooseExportFile() {

@@ -130,6 +130,8 @@ void MainWindow::layOut() {
     logoPicture_.setPixmap(logoPixmap());
     titleLabel_.setGeometry(64, 16, 288, 32);
     titleLabel_.setText(QStringLiteral("Tesmira"));
+    // The account's name, the status texts: characters, never markup.
+    titleLabel_.setTextFormat(Qt::PlainText);
     titleLabel_.setStyleSheet(QStringLiteral("color: white; font-weight: bold; font-size: 16px;"));
     titleCanvas_.setGeometry(672, 0, 32, 32);
     titleCanvas_.hide();
@@ -177,6 +179,7 @@ void MainWindow::layOut() {
     for (QLabel* part : {&statusFixedPart_, &statusPart_}) {
         part->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         part->setContentsMargins(2, 0, 2, 0);
+        part->setTextFormat(Qt::PlainText);
     }
     statusFixedPart_.setText(QStringLiteral("当前状态"));
 

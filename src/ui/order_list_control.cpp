@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "ui/gbk_qt.h"
+#include "ui/plain_text.h"
 
 namespace tesmira::ui {
 namespace {
@@ -19,7 +20,7 @@ void putBytes(QTreeWidgetItem* item, int column, std::string_view text) {
     item->setData(column, bytesRole, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
     const QString shown = fromGbk(text);
     item->setText(column, shown);
-    item->setToolTip(column, shown);
+    item->setToolTip(column, plainToolTip(shown));
 }
 
 }  // namespace

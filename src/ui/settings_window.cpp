@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "ui/gbk_qt.h"
+#include "ui/plain_text.h"
 #include "ui/text_box_rules.h"
 #include "ui/window_size.h"
 
@@ -167,7 +168,7 @@ void SettingsWindow::setPresetText(std::string_view text) {
 void SettingsWindow::showNote(std::string_view text) {
     const QString shown = fromGbk(text);
     noteLabel_.setText(noteLabel_.fontMetrics().elidedText(shown, Qt::ElideRight, 148));
-    noteLabel_.setToolTip(shown);
+    noteLabel_.setToolTip(plainToolTip(shown));
 }
 
 void SettingsWindow::close() {

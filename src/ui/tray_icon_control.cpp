@@ -4,6 +4,7 @@
 
 #include "ui/gbk_qt.h"
 #include "ui/logo.h"
+#include "ui/plain_text.h"
 
 namespace tesmira::ui {
 
@@ -22,15 +23,15 @@ TrayIconControl::TrayIconControl(std::function<void()> onClick) {
 }
 
 void TrayIconControl::showBalloon(std::string_view title, std::string_view text, int milliseconds) {
-    lastBalloonTitle = fromGbk(title);
-    lastBalloonText = fromGbk(text);
+    lastBalloonTitle = withoutMarkup(fromGbk(title));
+    lastBalloonText = withoutMarkup(fromGbk(text));
     ++balloonsShown;
     icon_.showMessage(lastBalloonTitle, lastBalloonText, QSystemTrayIcon::Information,
                       milliseconds);
 }
 
 void TrayIconControl::setTip(std::string_view tip) {
-    icon_.setToolTip(fromGbk(tip));
+    icon_.setToolTip(withoutMarkup(fromGbk(tip)));
 }
 
 void TrayIconControl::setIcon(std::string_view iconBytes) {

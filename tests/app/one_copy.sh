@@ -14,8 +14,8 @@ export XDG_RUNTIME_DIR="$work/run" TMPDIR="$work/tmp" XDG_DATA_HOME="$work/data"
 mkdir -p "$XDG_RUNTIME_DIR" "$TMPDIR" "$HOME"
 chmod 700 "$XDG_RUNTIME_DIR"
 
-waitFor() {  # a condition, for at most 30 s
-  for _ in $(seq 300); do eval "$1" && return 0; sleep 0.1; done
+waitFor() {  # a condition, for at most 90 s: a busy machine starts a panel slowly
+  for _ in $(seq 900); do eval "$1" && return 0; sleep 0.1; done
   echo "waited in vain for: $1" >&2
   return 1
 }
@@ -45,4 +45,21 @@ sleep 3
 kill -0 "$third"  # the lock of the killed copy did not stop it
 timeout 20 "$program"  # and it is the one copy now: this one ends at once
 kill -0 "$third"
-echo "a second copy brought the first's window back; a killed copy's lock stopped no start"
+# Its socket is in the private runtime folder, nothing in the shared one.
+[ -S "$XDG_RUNTIME_DIR/tesmira.socket" ]
+[ -z "$(ls -A "$TMPDIR")" ]
+kill -9 "$third"
+wait "$third" 2>/dev/null || true
+
+# Without a runtime folder, a private folder of the program's own under the
+# home, not Qt's stand-in in the shared temporary folder.
+unset XDG_RUNTIME_DIR
+"$program" --background >"$work/fourth.log" 2>&1 &
+fourth=$!
+pids+=($fourth)
+waitFor '[ -S "$HOME/.local/state/tesmira/tesmira.socket" ]'
+[ "$(stat -c %a "$HOME/.local/state/tesmira")" = 700 ]
+timeout 20 "$program"
+kill -0 "$fourth"
+echo "a second copy brought the first's window back; a killed copy's lock stopped no start;" \
+  "the socket is private"

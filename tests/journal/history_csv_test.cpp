@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "app/command_line.h"
 #include "journal/sqlite_journal.h"
 #include "settings/settings_file.h"
@@ -26,9 +28,33 @@ TEST(CsvField, QuotesOnlyWhatRfc4180Asks) {
         {"two\r\nlines", "\"two\r\nlines\""},
         {"lf\nonly", "\"lf\nonly\""},
         {"", ""},
+        // What a spreadsheet would run as a formula stays text.
+        {"=HYPERLINK(\"http://x\")", "\"'=HYPERLINK(\"\"http://x\"\")\""},
+        {"+1+2", "'+1+2"},
+        {"-2+3", "'-2+3"},
+        {"@SUM(A1)", "'@SUM(A1)"},
+        {"\tx", "'\tx"},
+        {"\r=x", "\"'\r=x\""},
+        {"a=b", "a=b"},
     };
     for (const auto& [text, field] : cases)
         EXPECT_EQ(csvField(text), field) << text;
+}
+
+// A spreadsheet shows a number of 16 digits or more rounded: an order number
+// goes as a text formula of its digits; anything else is an ordinary field.
+TEST(CsvOrderNumber, KeepsLongNumbersWhole) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"3100000000000001", "=\"3100000000000001\""},
+        {"3141592653589793238", "=\"3141592653589793238\""},
+        {std::string(32, '9'), "=\"" + std::string(32, '9') + "\""},
+        {std::string(33, '9'), std::string(33, '9')},
+        {"=1+1", "'=1+1"},
+        {"31000\"),A1", "\"31000\"\"),A1\""},
+        {"", ""},
+    };
+    for (const auto& [orderId, field] : cases)
+        EXPECT_EQ(csvOrderNumber(orderId), field) << orderId;
 }
 
 JournalEntry rated(std::int64_t time, std::string buyer, std::string text, bool good,
@@ -57,16 +83,58 @@ TEST(HistoryCsv, WritesTheBytesASpreadsheetReadsWhole) {
     journal.record(first);
     journal.record(second);
     const fs::path file = directory.path() / "history.csv";
-    EXPECT_EQ(exportHistoryCsv(journal, {}, file), std::optional<std::int64_t>(2));
+    const HistoryExport done = exportHistoryCsv(journal, {}, file);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(done.rows, 2);
     EXPECT_EQ(readFileOrEmpty(file),
               "\xEF\xBB\xBF"
               "时间,订单编号,买家,评价,来源,结果,内容,原因\r\n"
-              "2026-12-11 09:05:09,3100000000000009,\"a,\"\"b\"\"\",差评,菜单,无应答,"
+              "2026-12-11 09:05:09,=\"3100000000000009\",\"a,\"\"b\"\"\",差评,菜单,无应答,"
               "\"差评,\"\"理由\"\"\r\n第二行\",连接超时\r\n"
-              "2026-12-11 09:05:08,3100000000000008,快乐的小猫咪,好评,自动,成功,欢迎光临！,\r\n");
-    EXPECT_FALSE(fs::exists(directory.path() / "history.csv.part"));
+              "2026-12-11 09:05:08,=\"3100000000000008\",快乐的小猫咪,好评,自动,成功,欢迎光临！,"
+              "\r\n");
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write)
+        << "a new export is the seller's alone";
 
-    EXPECT_FALSE(exportHistoryCsv(journal, {}, directory.path() / "missing" / "x.csv"));
+    EXPECT_EQ(exportHistoryCsv(journal, {}, directory.path() / "missing" / "x.csv").failure,
+              ExportFailure::cannotWrite);
+    for (const auto& entry : fs::directory_iterator(directory.path()))
+        EXPECT_FALSE(entry.path().string().ends_with(".part")) << entry.path();
+}
+
+// The export never writes through a link planted beside its file, keeps the
+// permissions of a file it replaces, and refuses the journal's own files.
+TEST(HistoryCsv, ReplacesSafelyAndRefusesTheJournal) {
+    const test::TemporaryDirectory directory;
+    const fs::path journalFile = directory.path() / "journal.sqlite";
+    SqliteJournal journal(journalFile);
+    JournalEntry entry =
+        rated(1, "x", "y", true, RatingSource::automatic, RatingOutcome::confirmed);
+    ASSERT_TRUE(journal.record(entry));
+
+    const fs::path file = directory.path() / "history.csv";
+    const fs::path victim = directory.path() / "victim";
+    std::ofstream(victim) << "keep me";
+    fs::create_symlink(victim, directory.path() / "history.csv.part");
+    std::ofstream(file) << "old";
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ASSERT_TRUE(exportHistoryCsv(journal, {}, file));
+    EXPECT_EQ(readFileOrEmpty(victim), "keep me");
+    EXPECT_NE(readFileOrEmpty(file).find("=\"3100000000000001\""), std::string::npos);
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+    for (const char* suffix : {"", "-wal"}) {
+        fs::path target = journalFile;
+        target += suffix;
+        EXPECT_EQ(exportHistoryCsv(journal, {}, target).failure, ExportFailure::journalFile)
+            << suffix;
+    }
+    EXPECT_EQ(exportHistoryCsv(journal, {}, directory.path() / "." / "journal.sqlite").failure,
+              ExportFailure::journalFile);
+    EXPECT_TRUE(journal.intact());
+    EXPECT_EQ(journal.count({}), 1);
 }
 
 TEST(CommandLine, ReadsEveryOptionAndRefusesTheUnknown) {

@@ -150,6 +150,35 @@ TEST_F(SoldOrdersQuery, RowsGoOnTopOnceEachInTheListOfTheirStatus) {
     EXPECT_EQ(pendingList.cellText(1, 2), "2026-12-01 10:00:00");
 }
 
+// An order number goes into addresses and form bodies as it stands: a row
+// whose number is not one is left out, and the log says so. A buyer's name
+// is kept to 128 bytes, whole characters only, however long the page's.
+TEST_F(SoldOrdersQuery, RowsWithoutAnOrderNumberAreLeftOutAndLongNamesCut) {
+    std::string longName;
+    for (int i = 0; i < 2 * 1024 * 1024; ++i)
+        longName += gbk("好");
+    run(
+        [&](int) {
+            return marketsim::soldOrdersAnswer({{"5001", "<img src=x>", gbk("双方未评")},
+                                                {"5002&x=1", "b", gbk("双方未评")},
+                                                {std::string(33, '5'), "c", gbk("双方未评")},
+                                                {"", "d", gbk("双方未评")},
+                                                {"5003", "a" + longName, gbk("双方未评")}},
+                                               1);
+        },
+        {{marketsim::Endpoint::orderDetail, marketsim::FaultKind::emptyBody}});
+    EXPECT_EQ(pendingList.column(0), (std::vector<std::string>{"5003", "5001"}));
+    EXPECT_EQ(pendingList.cellText(1, 1), "<img src=x>") << "a text, as it came";
+    const std::string cut = pendingList.cellText(0, 1);
+    EXPECT_EQ(cut.size(), 127u) << "\"a\" and 63 whole characters of two bytes";
+    EXPECT_EQ(cut, ("a" + longName).substr(0, 127));
+    EXPECT_NE(std::find_if(log.lines.begin(), log.lines.end(),
+                           [](const std::string& line) {
+                               return line.find("3 rows left out") != std::string::npos;
+                           }),
+              log.lines.end());
+}
+
 TEST_F(SoldOrdersQuery, TheUpperCaseScriptEndIsReadToo) {
     run([](int) {
         std::string answer = marketsim::soldOrdersAnswer(rows(2), 1);

@@ -5,7 +5,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 #include <QTest>
+#include <QTextDocument>
 
 #include "demo_scenario.h"
 #include "desktop_session.h"
@@ -22,6 +24,10 @@ class HostileInput : public QObject {
     Q_OBJECT
 
     std::unique_ptr<test::DesktopSession> session;
+    tesmira::test::TemporaryDirectory folder;
+    QString picture() const {
+        return QString::fromStdString((folder.path() / "picture.png").string());
+    }
 
 private slots:
     void initTestCase() {
@@ -30,6 +36,18 @@ private slots:
         scenario.account.accountName = gbk("星光") + "\x81\x7F" + gbk("小店");
         scenario.avatarBytes = std::string("GIF89a but not really a picture");
         scenario.homePagePadding = 6 * 1024 * 1024;
+        // Buyers whose names are markup that would read a picture of the
+        // test's folder, and one name of 4 MB.
+        QImage(16, 16, QImage::Format_RGB32).save(picture());
+        for (const auto& [id, name] :
+             {std::pair{"3100000000009001", "<img src=\"" + picture().toStdString() + "\">"},
+              std::pair{"3100000000009002", "b" + std::string(4 * 1024 * 1024, 'x')}}) {
+            marketsim::SeedOrder order;
+            order.orderId = id;
+            order.buyerNick = name;
+            order.dealSecondsAgo = 2 * 86400;
+            scenario.orders.push_back(order);
+        }
         session = std::make_unique<test::DesktopSession>(std::move(scenario));
     }
 
@@ -39,10 +57,31 @@ private slots:
         session->logInThroughThePane();
         QTRY_VERIFY_WITH_TIMEOUT(test::isRunning(session->status()), 60000);
         ui::MainWindow& window = session->window();
-        QCOMPARE(window.pendingListView().topLevelItemCount(), 14);
+        QCOMPARE(window.pendingListView().topLevelItemCount(), 16);
         QCOMPARE(window.ratedListView().topLevelItemCount(), 6);
         QVERIFY(window.titleLabel().text().startsWith(QStringLiteral("星光")));
         QVERIFY(window.settingsButton().isEnabled());
+    }
+
+    // A name is its characters, in the list and in its tooltip: the markup
+    // reads no file; a 4 MB name is cut to 128 bytes.
+    void buyerNamesAreShownAsTheirCharacters() {
+        QTreeWidget& pending = session->window().pendingListView();
+        const auto row = [&](const char* id) {
+            const auto found = pending.findItems(QString::fromLatin1(id), Qt::MatchExactly, 0);
+            return found.isEmpty() ? nullptr : found.first();
+        };
+        QTreeWidgetItem* markup = row("3100000000009001");
+        QVERIFY(markup != nullptr);
+        const QString name = QStringLiteral("<img src=\"%1\">").arg(picture());
+        QCOMPARE(markup->text(1), name);
+        QTextDocument tip;
+        tip.setHtml(markup->toolTip(1));
+        QCOMPARE(tip.toPlainText(), name);
+        QVERIFY(!tip.toHtml().contains(QStringLiteral("<img")));
+        QTreeWidgetItem* plain = row("3100000000009002");
+        QVERIFY(plain != nullptr);
+        QCOMPARE(plain->text(1), QStringLiteral("b") + QString(127, QLatin1Char('x')));
     }
 
     void aNameThatCannotNameAFileWritesNoFile() {
