@@ -11,3 +11,5 @@ set(TESMIRA_BUYER_TRADE_HOST "buyertrade.taobao.com" CACHE STRING "Order detail 
 set(TESMIRA_RATE_HOST "rate.taobao.com" CACHE STRING "Rating form host")
 set(TESMIRA_AVATAR_HOST "wwc.alicdn.com" CACHE STRING "Avatar picture host")
 set(TESMIRA_COOKIE_DOMAIN "taobao.com" CACHE STRING "Domain whose cookies the close button clears")
+set(TESMIRA_LOGIN_PASSAGE_HOSTS "passport.alibaba.com" CACHE STRING
+  "Hosts outside the cookie domain that the marketplace's login passes through, comma-separated")

@@ -76,6 +76,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::filesystem::path settings = tesmira::userDataDirectory("Tesmira demo");
+    if (settings.empty()) {
+        std::fputs("tesmira-demo: no home folder (neither HOME nor XDG_DATA_HOME is set)\n",
+                   stderr);
+        return 1;
+    }
     std::filesystem::create_directories(settings);
     const marketsim::Account account;
     std::printf(

@@ -3,14 +3,15 @@
 #include <cstdio>
 
 #include "app/command_line.h"
+#include "app/private_process.h"
 #include "core/marketplace_hosts.h"
 #include "journal/sqlite_journal.h"
 #include "settings/settings_paths.h"
 #include "ui/desktop_config.h"
 
 int main(int argc, char** argv) {
+    tesmira::keepTheProcessPrivate();
     const tesmira::CommandLine line = tesmira::readCommandLine(argc, argv);
-    const std::filesystem::path dataDirectory = tesmira::userDataDirectory("Tesmira");
     switch (line.action) {
         case tesmira::CommandLine::Action::mistaken:
             std::fprintf(stderr, "tesmira: %s\n%s", line.mistake.c_str(),
@@ -25,6 +26,15 @@ int main(int argc, char** argv) {
         default:
             break;
     }
+    const std::filesystem::path dataDirectory = tesmira::userDataDirectory("Tesmira");
+    if (dataDirectory.empty()) {
+        std::fputs(
+            "tesmira: no home folder (neither HOME nor XDG_DATA_HOME is set): the settings and "
+            "the journal of ratings have nowhere to go\n",
+            stderr);
+        return 1;
+    }
+    tesmira::makeFolderPrivate(dataDirectory);
     if (line.action == tesmira::CommandLine::Action::exportHistory)
         return tesmira::exportHistoryCommand(line, tesmira::journalFileIn(dataDirectory));
     const std::filesystem::path settingsDirectory =

@@ -75,6 +75,9 @@ public:
     // Shows a page of the program's own (GBK HTML) in place of the one that
     // could not load; its links lead back to the marketplace.
     virtual void showPage(std::string_view html) = 0;
+    // Tells the seller, above the pane, that its page is not the
+    // marketplace's, naming its host; empty for a page that is.
+    virtual void markForeign(std::string_view host) = 0;
 };
 
 // Opens the popup browser window on the state's popupAddress, modal to the

@@ -3,6 +3,7 @@
 // so that tests and the demo can point it at the simulated marketplace.
 
 #include <string>
+#include <vector>
 
 namespace tesmira {
 
@@ -17,6 +18,9 @@ struct MarketplaceHosts {
     std::string rateHost;
     std::string avatarHost;
     std::string cookieDomain;
+    // Hosts outside the cookie domain that the marketplace's own login
+    // passes through: the pane may show them as the marketplace's.
+    std::vector<std::string> loginPassageHosts;
 };
 
 // The hosts this build was configured with.

@@ -164,6 +164,11 @@ SqliteJournal::SqliteJournal(std::filesystem::path file) : file_(std::move(file)
 }
 
 SqliteJournal::~SqliteJournal() {
+    // A last try for what waits: the other connection may be done by now.
+    if (database_ != nullptr) {
+        sqlite3_busy_timeout(database_, 1000);
+        writeWaiting();
+    }
     close();
 }
 
@@ -174,7 +179,7 @@ int SqliteJournal::open() {
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (result == SQLITE_OK) {
         sqlite3_extended_result_codes(database_, 1);
-        sqlite3_busy_timeout(database_, 5000);
+        sqlite3_busy_timeout(database_, busyWaitMs);
         result = sqlite3_exec(database_, schema, nullptr, nullptr, nullptr);
     }
     if (result == SQLITE_OK)
@@ -277,19 +282,48 @@ bool SqliteJournal::insert(JournalEntry& entry) {
     return true;
 }
 
+bool SqliteJournal::writeWaiting() {
+    while (!waiting_.empty()) {
+        if (!insert(waiting_.front()))
+            return false;
+        waiting_.pop_front();
+    }
+    return true;
+}
+
 bool SqliteJournal::record(JournalEntry& entry) {
+    // A journal another connection held busy at start-up is tried again.
+    if (database_ == nullptr && open() != 0)
+        close();
     if (database_ == nullptr)
         return false;
+    const auto busy = [this] {
+        const int primary = sqlite3_extended_errcode(database_) & 0xFF;
+        return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+    };
+    bool recorded = writeWaiting() && insert(entry);
+    if (!recorded && busy()) {
+        // Kept, in order, for the next call that finds the database free.
+        if (waiting_.size() == longestWait)
+            waiting_.pop_front();
+        waiting_.push_back(entry);
+        return true;
+    }
     // Damage found while the program runs: the file goes aside, and the
     // attempt starts the new journal.
-    const bool recorded =
-        insert(entry) || (reopenAfter(sqlite3_extended_errcode(database_)) && insert(entry));
+    if (!recorded)
+        recorded =
+            reopenAfter(sqlite3_extended_errcode(database_)) && writeWaiting() && insert(entry);
     if (recorded && recorded_)
         recorded_();
     return recorded;
 }
 
 bool SqliteJournal::confirmed(std::string_view account, std::string_view orderId) {
+    for (const JournalEntry& entry : waiting_)
+        if (entry.outcome == RatingOutcome::confirmed && entry.account == account &&
+            entry.orderId == orderId)
+            return true;
     if (database_ == nullptr)
         return false;
     sqlite3_reset(confirmed_);

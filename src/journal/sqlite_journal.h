@@ -5,6 +5,7 @@
 // a database, or a damaged one, is moved aside (never overwritten) and a new
 // journal begins.
 
+#include <deque>
 #include <filesystem>
 #include <functional>
 
@@ -24,8 +25,17 @@ public:
     SqliteJournal& operator=(const SqliteJournal&) = delete;
 
     // False when the journal could not be opened (a read-only disk, say):
-    // every call then fails quietly.
+    // every call then fails quietly. One that another connection held busy
+    // is opened again at the next attempt recorded.
     bool available() const { return database_ != nullptr; }
+
+    // Attempts that met the database busy, kept here until it is free; past
+    // this many the oldest go.
+    static constexpr std::size_t longestWait = 1000;
+    // How long one call waits for another connection's lock: the journal is
+    // written on the window's thread.
+    static constexpr int busyWaitMs = 50;
+    std::size_t waiting() const { return waiting_.size(); }
     // Where a damaged journal was moved; empty when none was.
     const std::filesystem::path& setAside() const { return setAside_; }
     std::filesystem::path file() const override { return file_; }
@@ -49,6 +59,7 @@ private:
     std::filesystem::path file_;
     std::filesystem::path setAside_;
     sqlite3* database_ = nullptr;
+    std::deque<JournalEntry> waiting_;  // recorded, not written yet
     sqlite3_stmt* insert_ = nullptr;
     sqlite3_stmt* confirmed_ = nullptr;
 
@@ -60,6 +71,8 @@ private:
     // A damaged file goes aside and a new journal opens in its place.
     bool reopenAfter(int error);
     bool insert(JournalEntry& entry);
+    // Writes what waits, oldest first; false when the database is still busy.
+    bool writeWaiting();
     void select(const HistoryFilter& filter, const std::string& limits,
                 const std::function<bool(const JournalEntry&)>& visit);
 };

@@ -23,6 +23,11 @@ struct Cookie {
     std::optional<std::int64_t> expires;  // seconds since 1970 UTC; none for a session cookie
     bool secure = false;
     bool httpOnly = false;
+    // As the browser pane had it: "Strict", "Lax", "None", or empty for its
+    // default. The program's own requests go to the marketplace alone, where
+    // it changes nothing; it is kept so that the cookie goes back to the pane
+    // as it came.
+    std::string sameSite;
 
     bool sameSlot(const Cookie& other) const;  // the same name, domain, kind and path
     bool operator==(const Cookie&) const = default;

@@ -41,6 +41,41 @@ bool isPage(std::string_view address, std::string_view scheme, std::string_view 
 
 }  // namespace
 
+std::string hostOf(std::string_view address) {
+    const std::size_t schemeEnd = address.find("://");
+    if (schemeEnd == std::string_view::npos)
+        return {};
+    const std::string_view rest = address.substr(schemeEnd + 3);
+    std::string authority = lowered(rest.substr(0, rest.find_first_of("/?#")));
+    return authority.substr(authority.rfind('@') == std::string::npos ? 0
+                                                                      : authority.rfind('@') + 1);
+}
+
+bool isMarketplaceAddress(const MarketplaceHosts& hosts, std::string_view address) {
+    const std::size_t schemeEnd = address.find("://");
+    if (schemeEnd == std::string_view::npos || lowered(address.substr(0, schemeEnd)) != "https")
+        return false;
+    const std::string_view rest = address.substr(schemeEnd + 3);
+    std::string host = lowered(rest.substr(0, rest.find_first_of("/?#")));
+    if (host.find('@') != std::string::npos)
+        return false;
+    if (host.ends_with(":443"))
+        host.resize(host.size() - 4);
+    for (const std::string* role :
+         {&hosts.homeHost, &hosts.loginHost, &hosts.securityHost, &hosts.tradeArchiveHost,
+          &hosts.tradeHost, &hosts.buyerTradeHost, &hosts.rateHost, &hosts.avatarHost}) {
+        if (host == lowered(*role))
+            return true;
+    }
+    for (const std::string& passage : hosts.loginPassageHosts)
+        if (host == lowered(passage))
+            return true;
+    // Under the cookie domain, on the default port only.
+    const std::string domain = lowered(hosts.cookieDomain);
+    return !domain.empty() && host.find(':') == std::string::npos &&
+           (host == domain || host.ends_with("." + domain));
+}
+
 bool isHomePage(const MarketplaceHosts& hosts, std::string_view address) {
     return isPage(address, "https", hosts.homeHost, "/my_taobao.htm");
 }

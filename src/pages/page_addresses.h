@@ -19,4 +19,12 @@ bool isLoginPage(const MarketplaceHosts& hosts, std::string_view address);
 // The archived trade detail or the sold-items list.
 bool isTradePage(const MarketplaceHosts& hosts, std::string_view address);
 
+// Whether the pane's address is the marketplace's: https, no user
+// information, and a host of one of its roles, under its cookie domain, or
+// one its login passes through.
+bool isMarketplaceAddress(const MarketplaceHosts& hosts, std::string_view address);
+
+// The host (and port) of an address, lower case; empty when it has none.
+std::string hostOf(std::string_view address);
+
 }  // namespace tesmira

@@ -12,8 +12,21 @@
 
 namespace tesmira {
 
+namespace {
+
+// A page outside the marketplace is named above the pane: the seller has no
+// address bar to tell. The program's own pages have no web address.
+void markWhereThePaneIs(Program& program, std::string_view address) {
+    const bool web = address.starts_with("https://") || address.starts_with("http://");
+    program.controls.loginBrowser.markForeign(
+        web && !isMarketplaceAddress(program.hosts, address) ? hostOf(address) : std::string());
+}
+
+}  // namespace
+
 void aboutToNavigate(Program& program, std::string_view address) {
     Controls& c = program.controls;
+    markWhereThePaneIs(program, address);
     if (isHomePage(program.hosts, address)) {
         // The refresh reloads the home page every few minutes: the data is
         // read at a login, not at each of them.
@@ -33,6 +46,7 @@ void aboutToNavigate(Program& program, std::string_view address) {
 Task<void> documentLoaded(Program& program, std::string address, std::string html) {
     Controls& c = program.controls;
     const MarketplaceHosts& hosts = program.hosts;
+    markWhereThePaneIs(program, address);
     // A page of the program's own has no web address.
     if (address.starts_with("https://") || address.starts_with("http://"))
         marketplaceAnswered(program);

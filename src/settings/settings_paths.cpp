@@ -113,8 +113,9 @@ std::filesystem::path userDataDirectory(std::string_view programName) {
     if (base.empty() && !fromEnvironment("HOME").empty())
         base = fromEnvironment("HOME") / ".local" / "share";
 #endif
+    // Never a shared temporary folder, which another user could make first.
     if (base.empty())
-        base = std::filesystem::temp_directory_path();
+        return {};
     return base / std::filesystem::path(std::string(programName));
 }
 

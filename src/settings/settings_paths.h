@@ -32,7 +32,8 @@ bool isUnderSystemPrefix(const std::filesystem::path& programDirectory);
 std::filesystem::path programDirectory();
 
 // The per-user data directory for a program of this name: under
-// XDG_DATA_HOME, else ~/.local/share (on Windows, under APPDATA).
+// XDG_DATA_HOME, else ~/.local/share (on Windows, under APPDATA); empty
+// where there is neither.
 std::filesystem::path userDataDirectory(std::string_view programName);
 
 // Where the program's log goes: beside the settings for a program that keeps

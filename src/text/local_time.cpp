@@ -130,17 +130,23 @@ const Clock& systemClock() {
 namespace tesmira {
 namespace {
 
+// Rounded down, for any 64-bit count.
 std::int64_t daysOf(std::int64_t seconds) {
-    return seconds >= 0 ? seconds / 86400 : (seconds - 86399) / 86400;
+    return seconds / 86400 - (seconds % 86400 < 0 ? 1 : 0);
 }
 
 }  // namespace
 
 std::string timeText(LocalTime time) {
     using namespace std::chrono;
-    const std::int64_t days = daysOf(time.secondsSinceEpoch);
+    // A time from a damaged file may be any number: it is shown at the edge
+    // of the range every time is limited to.
+    const std::int64_t seconds =
+        std::clamp(time.secondsSinceEpoch, earliestLocalTime().secondsSinceEpoch,
+                   latestLocalTime().secondsSinceEpoch);
+    const std::int64_t days = daysOf(seconds);
     const year_month_day date{sys_days{std::chrono::days{days}}};
-    const std::int64_t inDay = time.secondsSinceEpoch - days * 86400;
+    const std::int64_t inDay = seconds - days * 86400;
     char text[40];
     std::snprintf(text, sizeof text, "%04d-%02u-%02u %02d:%02d:%02d", static_cast<int>(date.year()),
                   static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),

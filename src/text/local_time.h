@@ -24,7 +24,8 @@ LocalTime latestLocalTime();
 // Local time from calendar fields (proleptic Gregorian), no range check.
 LocalTime localTimeOf(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
 
-// "YYYY-MM-DD HH:MM:SS", as the marketplace writes its times.
+// "YYYY-MM-DD HH:MM:SS", as the marketplace writes its times; a time outside
+// the range above as the range's nearest end.
 std::string timeText(LocalTime time);
 
 // Midnight at the start of the time's day.

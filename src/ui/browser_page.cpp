@@ -2,31 +2,9 @@
 
 #include <QDesktopServices>
 #include <QWebEngineCertificateError>
+#include <QWebEngineNewWindowRequest>
 
 namespace tesmira::ui {
-namespace {
-
-// Stands for the window a page asked for: its first navigation goes to the
-// system's browser, and the page goes away.
-class OutsideWindowPage final : public QWebEnginePage {
-public:
-    using QWebEnginePage::QWebEnginePage;
-
-protected:
-    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override {
-        if (isMainFrame && !opened_) {
-            opened_ = true;
-            QDesktopServices::openUrl(url);
-            deleteLater();
-        }
-        return false;
-    }
-
-private:
-    bool opened_ = false;
-};
-
-}  // namespace
 
 BrowserPage::BrowserPage(QWebEngineProfile* profile, CertificatePolicy policy, QObject* parent)
     : QWebEnginePage(profile, parent), policy_(std::move(policy)) {
@@ -39,16 +17,27 @@ BrowserPage::BrowserPage(QWebEngineProfile* profile, CertificatePolicy policy, Q
                 else
                     answer.rejectCertificate();
             });
+    connect(this, &QWebEnginePage::newWindowRequested, this,
+            [this](QWebEngineNewWindowRequest& request) { newWindow(request); });
+}
+
+void BrowserPage::newWindow(QWebEngineNewWindowRequest& request) {
+    // Only a click of the seller's, only https, one at a time: a page may
+    // not open windows of its own choosing. The request left unanswered
+    // opens nothing in the program.
+    const QUrl url = request.requestedUrl();
+    if (!request.isUserInitiated() || url.scheme() != QStringLiteral("https"))
+        return;
+    if (lastOutsideWindow_.isValid() && !lastOutsideWindow_.hasExpired(2000))
+        return;
+    lastOutsideWindow_.start();
+    QDesktopServices::openUrl(url);
 }
 
 bool BrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) {
     if (!isMainFrame || !onAboutToNavigate)
         return true;
     return onAboutToNavigate(url);
-}
-
-QWebEnginePage* BrowserPage::createWindow(WebWindowType) {
-    return new OutsideWindowPage(profile(), this);
 }
 
 }  // namespace tesmira::ui

@@ -1,8 +1,10 @@
 #pragma once
 // The page of a browser pane: silent (no dialogs of its own), reporting each
 // navigation before it happens, refusing certificates that the trust policy
-// does not accept, and sending new windows to the system's browser.
+// does not accept, and sending a new window the seller clicked for to the
+// system's browser.
 
+#include <QElapsedTimer>
 #include <QWebEnginePage>
 #include <functional>
 
@@ -25,7 +27,6 @@ public:
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
-    QWebEnginePage* createWindow(WebWindowType type) override;
     void javaScriptAlert(const QUrl&, const QString&) override {}
     bool javaScriptConfirm(const QUrl&, const QString&) override { return false; }
     bool javaScriptPrompt(const QUrl&, const QString&, const QString&, QString*) override {
@@ -39,6 +40,9 @@ protected:
 
 private:
     CertificatePolicy policy_;
+    QElapsedTimer lastOutsideWindow_;  // when the system's browser was last asked
+
+    void newWindow(QWebEngineNewWindowRequest& request);
 };
 
 }  // namespace tesmira::ui

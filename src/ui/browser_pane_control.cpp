@@ -51,7 +51,8 @@ std::optional<ConnectionFailure> connectionFailureOf(const QWebEngineLoadingInfo
 
 }  // namespace
 
-BrowserPaneControl::BrowserPaneControl(QWebEngineView& view, QList<QWidget*> chrome) : view_(view) {
+BrowserPaneControl::BrowserPaneControl(QWebEngineView& view, QList<QWidget*> chrome, QLabel* strip)
+    : view_(view), strip_(strip) {
     for (QWidget* band : chrome)
         chrome_.append(band);
 }
@@ -89,6 +90,20 @@ std::string BrowserPaneControl::address() const {
 
 void BrowserPaneControl::runScript(std::string_view script) {
     view_.page()->runJavaScript(fromGbk(script));
+}
+
+void BrowserPaneControl::markForeign(std::string_view host) {
+    if (!strip_)
+        return;
+    if (host.empty()) {
+        strip_->hide();
+        return;
+    }
+    strip_->setText(
+        QStringLiteral("注意：此页面不是淘宝的页面（%1），请勿在此输入帐号、密码或验证码。")
+            .arg(fromGbk(host)));
+    strip_->show();
+    strip_->raise();
 }
 
 void BrowserPaneControl::showPage(std::string_view html) {

@@ -1,6 +1,7 @@
 #pragma once
 // A browser pane as the handlers see it, over a QWebEngineView.
 
+#include <QLabel>
 #include <QPointer>
 #include <QWebEngineView>
 #include <functional>
@@ -15,7 +16,8 @@ public:
     // `chrome`: the window's own bands (title, status), kept above the pane
     // even when it is raised, so that the window can always be moved, closed
     // and read.
-    BrowserPaneControl(QWebEngineView& view, QList<QWidget*> chrome = {});
+    // `strip`: the band above the pane that names a foreign page's host.
+    BrowserPaneControl(QWebEngineView& view, QList<QWidget*> chrome = {}, QLabel* strip = nullptr);
 
     void navigate(std::string_view address) override;
     void reload() override;
@@ -26,6 +28,7 @@ public:
     std::string address() const override;
     void runScript(std::string_view script) override;
     void showPage(std::string_view html) override;
+    void markForeign(std::string_view host) override;
 
     // Tells `loaded` of each document that has finished loading: its address
     // and its HTML in GBK.
@@ -43,6 +46,7 @@ public:
 private:
     QWebEngineView& view_;
     QList<QPointer<QWidget>> chrome_;
+    QPointer<QLabel> strip_;
 };
 
 }  // namespace tesmira::ui

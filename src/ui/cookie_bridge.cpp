@@ -47,6 +47,19 @@ Cookie cookieOf(const QNetworkCookie& network) {
         cookie.expires = network.expirationDate().toSecsSinceEpoch();
     cookie.secure = network.isSecure();
     cookie.httpOnly = network.isHttpOnly();
+    switch (network.sameSitePolicy()) {
+        case QNetworkCookie::SameSite::Strict:
+            cookie.sameSite = "Strict";
+            break;
+        case QNetworkCookie::SameSite::Lax:
+            cookie.sameSite = "Lax";
+            break;
+        case QNetworkCookie::SameSite::None:
+            cookie.sameSite = "None";
+            break;
+        case QNetworkCookie::SameSite::Default:
+            break;
+    }
     return cookie;
 }
 
@@ -59,6 +72,12 @@ QNetworkCookie networkCookieOf(const Cookie& cookie) {
         network.setExpirationDate(QDateTime::fromSecsSinceEpoch(*cookie.expires, Qt::UTC));
     network.setSecure(cookie.secure);
     network.setHttpOnly(cookie.httpOnly);
+    if (cookie.sameSite == "Strict")
+        network.setSameSitePolicy(QNetworkCookie::SameSite::Strict);
+    else if (cookie.sameSite == "Lax")
+        network.setSameSitePolicy(QNetworkCookie::SameSite::Lax);
+    else if (cookie.sameSite == "None")
+        network.setSameSitePolicy(QNetworkCookie::SameSite::None);
     return network;
 }
 

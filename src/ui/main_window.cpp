@@ -51,6 +51,7 @@ MainWindow::MainWindow(MainWindowOptions options)
       ratedView_(this),
       loginPage_(new BrowserPage(options_.profile, options_.certificatePolicy, this)),
       loginView_(this),
+      foreignStrip_(this),
       statusBar_(this),
       statusFixedPart_(&statusBar_),
       statusPart_(&statusBar_),
@@ -67,7 +68,7 @@ MainWindow::MainWindow(MainWindowOptions options)
       refreshTimer_(handlers_, handlerOf([this] { refreshTick(*program_); })),
       resyncTimer_(handlers_, [this] { return resyncTick(*program_); }),
       paneRetryTimer_(handlers_, handlerOf([this] { paneRetryTick(*program_); })),
-      loginBrowser_(loginView_, {&titleShape_, &statusBar_}),
+      loginBrowser_(loginView_, {&titleShape_, &statusBar_, &foreignStrip_}, &foreignStrip_),
       tray_([this] {
           if (program_)
               handle(handlerOf([this] { restoreFromTray(*program_); }));
@@ -182,6 +183,15 @@ void MainWindow::layOut() {
         part->setTextFormat(Qt::PlainText);
     }
     statusFixedPart_.setText(QStringLiteral("当前状态"));
+
+    // Just below the title band, over the pane, where the seller looks.
+    foreignStrip_.setGeometry(0, 64, 925, 28);
+    foreignStrip_.setTextFormat(Qt::PlainText);
+    foreignStrip_.setAlignment(Qt::AlignCenter);
+    foreignStrip_.setAutoFillBackground(true);
+    foreignStrip_.setStyleSheet(
+        QStringLiteral("background: #fff3cd; color: #8a4b00; font-weight: bold;"));
+    foreignStrip_.hide();
 
     copyOrderItem_ = orderMenu_.addAction(QStringLiteral("复制订单号"));
     orderMenu_.addSeparator();

@@ -99,6 +99,7 @@ public:
     TimerControl& refreshTimer() { return refreshTimer_; }
     TimerControl& resyncTimer() { return resyncTimer_; }
     TimerControl& paneRetryTimer() { return paneRetryTimer_; }
+    QLabel& foreignStrip() { return foreignStrip_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -123,6 +124,7 @@ private:
     QTreeWidget pendingView_, ratedView_;
     BrowserPage* loginPage_;
     QWebEngineView loginView_;
+    QLabel foreignStrip_;  // names the host of a page that is not the marketplace's
     QWidget statusBar_;
     QLabel statusFixedPart_, statusPart_;
     QMenu orderMenu_;

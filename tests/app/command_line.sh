@@ -52,5 +52,15 @@ tar -xzOf "$work/d.tar.gz" versions.txt | grep -q "^SQLite "
 tar -xzOf "$work/d.tar.gz" versions.txt | grep -q "^libcurl/"
 
 [ -f "$work/data/Tesmira/journal.sqlite" ]
+# The seller's alone: the data folder, the journal, a new export.
+[ "$(stat -c %a "$work/data/Tesmira")" = 700 ]
+[ "$(stat -c %a "$work/data/Tesmira/journal.sqlite")" = 600 ]
+[ "$(stat -c %a "$work/history.csv")" = 600 ]
+# Without a home there is nowhere to keep them: it says so, and writes nothing.
+status=0
+env -u HOME -u XDG_DATA_HOME "$program" --export-history "$work/h2.csv" 2>"$work/err" || status=$?
+[ "$status" -eq 1 ]
+grep -q "no home folder" "$work/err"
+[ ! -e "$work/h2.csv" ]
 printf '\xef\xbb\xbf时间,订单编号,买家,评价,来源,结果,内容,原因\r\n' | cmp - "$work/history.csv"
 echo "every line of the table ended as it should, and the history was exported with no display"

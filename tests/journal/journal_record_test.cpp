@@ -146,12 +146,11 @@ TEST_F(JournalRecord, AJournalThatCannotBeWrittenStopsNoRatingAndIsReportedOnce)
     sqlite.reset();
     std::filesystem::remove_all(journalFile.parent_path());
     std::filesystem::create_directories(journalFile.parent_path());
-    {
-        const test::WriteProtection readOnly(
-            journalFile.parent_path(),
-            std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-        openJournal();
-    }
+    // Read-only for the whole run: the journal is tried again at each attempt.
+    const test::WriteProtection readOnly(
+        journalFile.parent_path(),
+        std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    openJournal();
     ASSERT_FALSE(sqlite->available());
     startWith({});
     pendingList.select({pendingList.findRow("3100000000000002")});

@@ -140,6 +140,46 @@ TEST_F(Journal, AJournalOfTheVersionBeforeCausesIsUpgradedWithItsRows) {
     EXPECT_TRUE(reopened.intact());
 }
 
+// Another connection (the command line's export, a seller's tool) holding the
+// journal: at start-up it is opened again at the next attempt; an attempt
+// that meets it busy waits in memory, counts as confirmed, and is written
+// once the database is free.
+TEST_F(Journal, ABusyJournalIsTriedAgainAndKeepsWhatWaits) {
+    { SqliteJournal made(file); }
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "DELETE FROM ratings WHERE 0", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    SqliteJournal journal(file);
+    EXPECT_FALSE(journal.available()) << "held at start-up";
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT; PRAGMA locking_mode=NORMAL;", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(other);
+    JournalEntry first = entry(1, "星光小店", "3100000000000001", "x", RatingOutcome::confirmed);
+    EXPECT_TRUE(journal.record(first)) << "opened again";
+    EXPECT_TRUE(journal.available());
+
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    JournalEntry second = entry(2, "星光小店", "3100000000000002", "x", RatingOutcome::confirmed);
+    EXPECT_TRUE(journal.record(second));
+    EXPECT_EQ(journal.waiting(), 1u);
+    EXPECT_TRUE(journal.confirmed("星光小店", "3100000000000002"));
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+
+    JournalEntry third = entry(3, "星光小店", "3100000000000003", "x", RatingOutcome::refused);
+    EXPECT_TRUE(journal.record(third));
+    EXPECT_EQ(journal.waiting(), 0u);
+    const std::vector<JournalEntry> entries = journal.page({}, 0, 10);
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].orderId, "3100000000000003");
+    EXPECT_EQ(entries[1].orderId, "3100000000000002") << "in the order they came";
+}
+
 // A file that is no journal, or a damaged one, is the seller's record all the
 // same: it is moved aside whole, and a new journal begins, with the attempt
 // that found the damage.

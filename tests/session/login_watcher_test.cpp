@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "pages/page_addresses.h"
 #include "support/gbk_text.h"
 #include "support/program_fixture.h"
 
@@ -119,6 +120,54 @@ INSTANTIATE_TEST_SUITE_P(
                     "err.taobao.com/error2.html",
                     false, Seen::nothing}),
     [](const auto& info) { return std::string(info.param.name); });
+
+class LoginWatcherSessionForeign : public test::ProgramTest {};
+
+// The addresses the pane may show as the marketplace's: its roles' hosts,
+// hosts under its cookie domain, the login's passage hosts; https only.
+TEST(MarketplaceAddress, IsHttpsOnTheMarketplacesOwnHosts) {
+    MarketplaceHosts hosts = productionHosts();
+    hosts.loginPassageHosts = {"passport.alibaba.com"};
+    const std::pair<const char*, bool> cases[] = {
+        {"https://login.taobao.com/member/login.jhtml", true},
+        {"https://WWW.TAOBAO.COM:443/", true},
+        {"https://cart.taobao.com/cart.htm?x=1", true},
+        {"https://taobao.com/", true},
+        {"https://wwc.alicdn.com/avatar", true},
+        {"https://passport.alibaba.com/login", true},
+        {"http://www.taobao.com/", false},
+        {"https://taobao.com.evil.example/", false},
+        {"https://eviltaobao.com/", false},
+        {"https://x@www.taobao.com/", false},
+        {"https://www.taobao.com:8443/", false},
+        {"https://evil.example/?u=https://login.taobao.com/member/login.jhtml", false},
+        {"https://alibaba.com/", false},
+        {"about:blank", false},
+    };
+    for (const auto& [address, theMarketplaces] : cases)
+        EXPECT_EQ(isMarketplaceAddress(hosts, address), theMarketplaces) << address;
+    EXPECT_EQ(hostOf("https://u:p@Evil.Example:8443/x?y#z"), "evil.example:8443");
+}
+
+// A foreign page named like the login page, after login: named above the
+// pane, which is neither raised nor announced by a balloon.
+TEST_F(LoginWatcherSessionForeign, AForeignPageIsNamedAboveThePaneAndNeverRaised) {
+    startOffline();
+    program->state.accountName = gbk("星光小店");
+    pane->visible = false;
+    const std::string foreign =
+        "https://evil.example/member/login.jhtml?u=https://login.taobao.com/member/login.jhtml";
+    aboutToNavigate(*program, foreign);
+    handle([&] { return documentLoaded(*program, foreign, "<form>password</form>"); });
+    EXPECT_EQ(pane->foreignHost, "evil.example");
+    EXPECT_FALSE(pane->visible);
+    EXPECT_FALSE(pane->onTop);
+    EXPECT_TRUE(tray.balloons.empty());
+    EXPECT_FALSE(program->state.recovery.sessionInterrupted);
+
+    aboutToNavigate(*program, "https://trade.taobao.com/trade/itemlist/list_sold_items.htm");
+    EXPECT_EQ(pane->foreignHost, "");
+}
 
 class LoginWatcherSession : public test::ProgramTest {};
 

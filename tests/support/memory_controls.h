@@ -146,6 +146,7 @@ public:
     void lower() override { onTop = false; }
     std::string address() const override { return address_; }
     void runScript(std::string_view script) override { scripts.emplace_back(script); }
+    void markForeign(std::string_view host) override { foreignHost = host; }
     void showPage(std::string_view page) override {
         shownPage = page;
         address_ = "about:blank";
@@ -164,7 +165,8 @@ public:
     std::vector<std::string> navigations;
     std::vector<std::string> scripts;
     std::string html;
-    std::string shownPage;  // the program's own page, shown in place of one that did not load
+    std::string shownPage;
+    std::string foreignHost;  // the host the strip above the pane names  // the program's own page, shown in place of one that did not load
 
 private:
     EventLoop& loop_;

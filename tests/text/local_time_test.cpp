@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace tesmira {
 namespace {
 
@@ -38,6 +40,19 @@ TEST(LocalTime, DaysAreContinuousAcrossMonthsAndLeapYears) {
         2 * 86400);
     EXPECT_EQ(localTimeOf(1970, 1, 1).secondsSinceEpoch, 0);
     EXPECT_LT(localTimeOf(100, 1, 1), localTimeOf(1969, 12, 31, 23, 59, 59));
+}
+
+// A journal's time may be any 64-bit number after damage: each is written,
+// those past the range as its ends.
+TEST(LocalTime, EverySixtyFourBitTimeIsWritten) {
+    const std::pair<std::int64_t, const char*> cases[] = {
+        {std::numeric_limits<std::int64_t>::min(), "0100-01-01 00:00:00"},
+        {std::numeric_limits<std::int64_t>::max(), "9999-12-31 23:59:59"},
+        {-1, "1969-12-31 23:59:59"},
+        {0, "1970-01-01 00:00:00"},
+    };
+    for (const auto& [seconds, text] : cases)
+        EXPECT_EQ(timeText(LocalTime{seconds}), text) << seconds;
 }
 
 }  // namespace

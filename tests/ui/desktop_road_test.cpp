@@ -101,7 +101,7 @@ private slots:
         test::saveScreenshot(window(), "main-window-before-login.png");
     }
 
-    void beforeLoginTheMinimizeButtonOnlyChangesItsLook() {
+    void theMinimizeAndCloseButtonsShowTheirPress() {
         QPushButton& minimize = window().minimizeButton();
         QTest::mousePress(&minimize, Qt::LeftButton);
         QCOMPARE(minimize.text(), QStringLiteral("_"));
@@ -109,8 +109,13 @@ private slots:
         QTest::mouseRelease(&minimize, Qt::LeftButton);
         QCOMPARE(minimize.text(), QStringLiteral("－"));
         QCOMPARE(ui::hotBackgroundOf(minimize), QColor(128, 128, 255));
-        QVERIFY(window().isVisible());
+        // Before login too it puts the window away: here, with no tray, in the
+        // taskbar, with no balloon.
+        QVERIFY(session->settle());
+        QTRY_VERIFY_WITH_TIMEOUT(window().isMinimized(), 5000);
         QVERIFY(window().trayIcon().lastBalloonText.isEmpty());
+        window().setWindowVisible(true);
+        QTRY_VERIFY_WITH_TIMEOUT(!window().isMinimized(), 5000);
 
         // The close button's press look; its click would end the program, so
         // the press is taken back by leaving the button before the release.
@@ -381,15 +386,49 @@ private slots:
         QVERIFY(window().isVisible());
     }
 
-    void aNewWindowOfThePaneOpensInTheSystemsBrowser() {
+    // A page opens no window of its own accord: only the seller's click on a
+    // link sends it to the system's browser.
+    void aNewWindowOpensInTheSystemsBrowserOnlyForTheSellersClick() {
         QWebEngineView& pane = window().loginBrowserView();
         const QUrl before = pane.url();
-        const QString target = QString::fromStdString(
-            "https://" + session->marketplace->hosts().rateHost + "/myRate.htm");
-        test::runScript(pane, "window.open('" + target + "', '_blank'); true;");
+        const QString host =
+            QString::fromStdString("https://" + session->marketplace->hosts().rateHost);
+        const QString scripted = host + QStringLiteral("/scripted.htm");
+        const QString clicked = host + QStringLiteral("/myRate.htm");
+        pane.show();
+        pane.raise();
+        test::runScript(pane, "window.open('" + scripted +
+                                  "', '_blank');"
+                                  "var a = document.createElement('a'); a.href = '" +
+                                  clicked +
+                                  "'; a.target = '_blank'; a.textContent = 'x';"
+                                  "a.style = 'position:fixed;left:0;top:0;width:4000px;"
+                                  "height:4000px;display:block;z-index:99999';"
+                                  "document.body.appendChild(a); true;");
+        QTest::mouseClick(pane.focusProxy(), Qt::LeftButton, {}, QPoint(600, 300));
         QTRY_COMPARE_WITH_TIMEOUT(outside.opened.size(), 1, pageLoad);
-        QCOMPARE(outside.opened.first().toString(), target);
+        QCOMPARE(outside.opened.first().toString(), clicked);  // the script's opened nothing
         QCOMPARE(pane.url(), before);
+        pane.hide();
+    }
+
+    // A foreign page the pane is sent to, named like the login page: a strip
+    // names its host; no balloon asks for a login on it.
+    void aForeignPageIsNamedAboveThePane() {
+        const QString balloon = window().trayIcon().lastBalloonText;
+        const QString foreign =
+            QStringLiteral("https://elsewhere.localhost:%1/member/login.jhtml?u=https://%2")
+                .arg(session->port)
+                .arg(QString::fromStdString(session->marketplace->hosts().loginHost +
+                                            "/member/login.jhtml"));
+        test::runScript(window().loginBrowserView(), "location.href = '" + foreign + "'; true;");
+        QTRY_VERIFY_WITH_TIMEOUT(window().foreignStrip().isVisible(), pageLoad);
+        QVERIFY(window().foreignStrip().text().contains(
+            QStringLiteral("elsewhere.localhost:%1").arg(session->port)));
+        QVERIFY(session->settle());
+        QCOMPARE(window().trayIcon().lastBalloonText, balloon);
+        QVERIFY(!window().loginBrowserView().isVisible());
+        QVERIFY(!session->desktop->program().state.recovery.sessionInterrupted);
     }
 
     void theCloseButtonClearsTheCookiesOfThePaneAndOfTheStore() {
