@@ -279,13 +279,27 @@ void CookieStore::applyNetscapeChanges(const std::vector<std::string>& before,
         return std::find_if(cookies.begin(), cookies.end(),
                             [&](const Cookie& c) { return c.sameSlot(cookie); });
     };
+    // A slot a pane changed while the exchange was under way keeps the
+    // pane's cookie: the exchange's answer was made before it. (The lines
+    // carry no SameSite; it does not count.)
+    const auto asItWas = [&](const Cookie& cookie, const Cookie* old) {
+        const auto now = inSlotOf(cookies_, cookie);
+        if (old == nullptr)
+            return now == cookies_.end();
+        if (now == cookies_.end())
+            return false;
+        Cookie held = *now;
+        held.sameSite.clear();
+        return held == *old;
+    };
     for (const Cookie& old : was) {
-        if (inSlotOf(is, old) == is.end())
+        if (inSlotOf(is, old) == is.end() && asItWas(old, &old))
             remove(old);
     }
     for (const Cookie& cookie : is) {
         const auto old = inSlotOf(was, cookie);
-        if (old == was.end() || !(*old == cookie))
+        const Cookie* oldCookie = old == was.end() ? nullptr : &*old;
+        if ((oldCookie == nullptr || !(*oldCookie == cookie)) && asItWas(cookie, oldCookie))
             put(cookie);
     }
 }

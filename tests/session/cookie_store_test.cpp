@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
 
 #include "support/test_cookie.h"
 
@@ -107,6 +108,44 @@ TEST(CookieStore, RoundTripsThroughTheNetscapeLinesOfTheCookieEngine) {
     EXPECT_EQ(copy.cookies(), store.cookies());
     copy.applyNetscapeChanges(lines, {lines[1], "# a comment", "broken line"});
     EXPECT_EQ(events, (std::vector<std::string>{"+_tb_sess", "+lgc", "-_tb_sess"}));
+}
+
+// What a pane set while an exchange was under way is newer than the
+// exchange's answer: the answer neither undoes it, nor removes it, nor puts
+// its own cookie over one the pane added to an empty slot; slots the pane
+// left alone take the answer's changes.
+TEST(CookieStore, AnExchangesAnswerNeverUndoesWhatAPaneSetMeanwhile) {
+    CookieStore store;
+    const auto cookie = [](const char* name, const char* value) {
+        Cookie c = testCookie(name, "market.localhost", false, "/");
+        c.value = value;
+        return c;
+    };
+    store.put(cookie("changed", "1"));
+    store.put(cookie("dropped", "1"));
+    store.put(cookie("left", "1"));
+    const auto before = store.netscapeLines();
+    // The pane, meanwhile.
+    store.put(cookie("changed", "pane"));
+    store.put(cookie("dropped", "pane"));
+    store.put(cookie("added", "pane"));
+    // The exchange's answer, made from `before`: it changed every slot it
+    // knew, dropped one, and added one the pane added too.
+    CookieStore answer;
+    answer.put(cookie("changed", "answer"));
+    answer.put(cookie("left", "answer"));
+    answer.put(cookie("added", "answer"));
+    answer.put(cookie("new", "answer"));
+    store.applyNetscapeChanges(before, answer.netscapeLines());
+
+    std::map<std::string, std::string> values;
+    for (const Cookie& c : store.cookies())
+        values[c.name] = c.value;
+    EXPECT_EQ(values, (std::map<std::string, std::string>{{"changed", "pane"},
+                                                          {"dropped", "pane"},
+                                                          {"added", "pane"},
+                                                          {"left", "answer"},
+                                                          {"new", "answer"}}));
 }
 
 TEST(CookieDate, ReadsTheExpiringDateOfTheCloseButton) {
