@@ -121,6 +121,7 @@ tesmira::MarketplaceHosts hostsOnPorts(int port, int httpPort) {
         .rateHost = "rate.market.localhost" + tls,
         .avatarHost = "wwc.cdn.localhost" + tls,
         .cookieDomain = cookieDomain,
+        .loginPassageHosts = {},
     };
 }
 
