@@ -31,6 +31,8 @@ pids+=($first)
 sleep 3  # time to come up: a hidden window has no event to wait for
 kill -0 "$first"
 ! viewable
+# Its memory holds the session: a crash writes no core file.
+grep -q '^Max core file size *0 *0 ' "/proc/$first/limits"
 
 timeout 20 "$program" >"$work/second.log" 2>&1
 waitFor viewable
