@@ -98,6 +98,10 @@ int main(int argc, char** argv) {
         config.logDirectory = settings / "log";
         config.requestOptions.extraCaFile = marketplace.caFile();
         config.trustedAuthorityFile = marketplace.caFile();
+        // One demo at a time, as one program; and no autostart entry, which
+        // would start the installed program, not the demo.
+        config.singleInstanceName = "tesmira-demo";
+        config.offerAutostart = false;
         return config;
     });
 }

@@ -29,7 +29,8 @@ struct DesktopConfig {
     // When set, one copy of the program at a time under this name: a second
     // brings the first's window back and ends.
     std::string singleInstanceName;
-    bool startHidden = false;  // in the tray, where there is one (the session's autostart)
+    bool offerAutostart = true;  // the tray's "开机自动启动"; the demo has none
+    bool startHidden = false;    // in the tray, where there is one (the session's autostart)
     // The exchanges wait on the UI thread itself, as the first design did (a
     // benchmark's reference); by default they wait on a worker thread.
     bool exchangesOnUiThread = false;

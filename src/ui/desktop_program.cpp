@@ -35,6 +35,7 @@ DesktopProgram::DesktopProgram(DesktopConfig config)
     options.pauseScale = config_.pauseScale;
     options.logDirectory = config_.logDirectory;
     options.versions = config_.versions;
+    options.offerAutostart = config_.offerAutostart;
     options.endProcess =
         config_.endProcess ? config_.endProcess : [] { QCoreApplication::exit(0); };
     window_ = std::make_unique<MainWindow>(std::move(options));

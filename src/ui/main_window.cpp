@@ -295,15 +295,17 @@ void MainWindow::connectEvents() {
         handle(handlerOf([&program] { restoreFromTray(program); }));
     });
     trayMenu_.addAction(QStringLiteral("评价记录"), this, [this] { openHistory(); });
-    autostartItem_ = trayMenu_.addAction(QStringLiteral("开机自动启动"));
-    autostartItem_->setCheckable(true);
-    autostartItem_->setChecked(autostartEnabled(userConfigDirectory()));
-    connect(autostartItem_, &QAction::toggled, this, [this](bool on) {
-        if (!setAutostart(userConfigDirectory(), on)) {
-            const QSignalBlocker quiet(autostartItem_);
-            autostartItem_->setChecked(!on);
-        }
-    });
+    if (options_.offerAutostart) {
+        autostartItem_ = trayMenu_.addAction(QStringLiteral("开机自动启动"));
+        autostartItem_->setCheckable(true);
+        autostartItem_->setChecked(autostartEnabled(userConfigDirectory()));
+        connect(autostartItem_, &QAction::toggled, this, [this](bool on) {
+            if (!setAutostart(userConfigDirectory(), on)) {
+                const QSignalBlocker quiet(autostartItem_);
+                autostartItem_->setChecked(!on);
+            }
+        });
+    }
     trayMenu_.addAction(QStringLiteral("导出诊断信息"), this, [this] { exportDiagnostics(); });
     trayMenu_.addSeparator();
     trayMenu_.addAction(QStringLiteral("退出"), this, [&program] { quitProgram(program); });

@@ -43,6 +43,9 @@ struct MainWindowOptions {
     // the versions of the program and its libraries.
     std::filesystem::path logDirectory;
     std::string versions;
+    // The tray's "开机自动启动", which writes the installed program's entry in
+    // the session's autostart: none for the demo.
+    bool offerAutostart = true;
 };
 
 class MainWindow final : public QWidget, public MainWindowView, public PopupOpener {
@@ -93,7 +96,8 @@ public:
     QLabel& statusText() { return statusPart_; }
     QMenu& orderMenu() { return orderMenu_; }
     QMenu& trayMenu() { return trayMenu_; }
-    QAction& autostartItem() { return *autostartItem_; }
+    // None where the window offers no autostart.
+    QAction* autostartItem() { return autostartItem_; }
     TrayIconControl& trayIcon() { return tray_; }
     TimerControl& autoRateTimer() { return autoRateTimer_; }
     TimerControl& refreshTimer() { return refreshTimer_; }

@@ -8,6 +8,9 @@ program=$1
 ca=$2
 work=$(mktemp -d)
 trap 'kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
+# A runtime folder of its own: one demo at a time, this test's apart.
+export XDG_RUNTIME_DIR="$work/run"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 XDG_DATA_HOME="$work/data" "$program" >"$work/output" 2>&1 &
 pid=$!
@@ -31,6 +34,9 @@ XDG_DATA_HOME="$work/data" "$program" --changed-page sold-orders >"$work/output"
 pid=$!
 for _ in $(seq 100); do grep -q 'settings in' "$work/output" && break; sleep 0.1; done
 grep -q 'the marketplace serves sold-orders changed' "$work/output"
+kill -0 "$pid"
+# A second demo shows the first and ends.
+timeout 20 "$program" >"$work/second" 2>&1
 kill -0 "$pid"
 if "$program" --changed-page nonsense >"$work/refused" 2>&1; then exit 1; else status=$?; fi
 [ "$status" -eq 2 ]

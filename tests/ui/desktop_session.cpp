@@ -33,6 +33,7 @@ DesktopSession::DesktopSession(marketsim::Scenario scenario, SessionStart start)
     config.pauseScale = 0.01;
     config.endProcess = [this] { ++endRequests; };
     config.startHidden = start.hidden;
+    config.offerAutostart = start.offerAutostart;
     if (!start.marketplaceUp)
         marketplace->stop();
     desktop = std::make_unique<ui::DesktopProgram>(std::move(config));

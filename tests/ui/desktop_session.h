@@ -23,7 +23,8 @@ struct SessionStart {
     // laptop whose network is not up yet; marketplace->start(port,
     // httpPort) opens them.
     bool marketplaceUp = true;
-    bool hidden = false;  // in the tray, as the session's autostart starts it
+    bool hidden = false;         // in the tray, as the session's autostart starts it
+    bool offerAutostart = true;  // the demo offers none
 };
 
 struct DesktopSession {

@@ -4,6 +4,7 @@
 // leaves the state line, not a progress text that no longer holds.
 
 #include <QApplication>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWebEnginePage>
@@ -57,6 +58,16 @@ private slots:
         QCOMPARE(window.paneRetryTimer().interval(), 0);
         QCOMPARE(window.trayIcon().icon().toolTip(),
                  QStringLiteral("请登录卖家帐号，自动评价尚未开始。"));
+    }
+
+    // The demo's tray menu has no "开机自动启动": its entry would start the
+    // installed program.
+    void aWindowWithoutAutostartOffersNone() {
+        test::DesktopSession session(marketsim::demoScenario(1), {.offerAutostart = false});
+        QCOMPARE(session.window().autostartItem(), nullptr);
+        QVERIFY(session.window().trayIcon().icon().contextMenu() != nullptr);
+        for (const QAction* item : session.window().trayIcon().icon().contextMenu()->actions())
+            QVERIFY(item->text() != QStringLiteral("开机自动启动"));
     }
 
     void aRefreshOfTheRunningSessionLeavesTheStateLine() {

@@ -129,8 +129,8 @@ private slots:
     }
 
     void theExportDialogOpenDuringATickHoldsNoneOfItsRatings() {
-        auto session =
-            loggedIn({marketsim::Endpoint::rateForm, marketsim::Endpoint::ratePost}, 0.3, isRunning);
+        auto session = loggedIn({marketsim::Endpoint::rateForm, marketsim::Endpoint::ratePost}, 0.3,
+                                isRunning);
         QVERIFY(session);
         ui::MainWindow& window = session->window();
         window.openHistory();
@@ -179,8 +179,8 @@ private slots:
     }
 
     void aRestoreFromTheTrayIsNotUndoneByAMinimizeClickedBefore() {
-        auto session =
-            loggedIn({marketsim::Endpoint::rateForm, marketsim::Endpoint::ratePost}, 0.5, isRunning);
+        auto session = loggedIn({marketsim::Endpoint::rateForm, marketsim::Endpoint::ratePost}, 0.5,
+                                isRunning);
         QVERIFY(session);
         ui::MainWindow& window = session->window();
         session->clock.advanceSeconds(6 * 86400);

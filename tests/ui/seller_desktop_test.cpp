@@ -322,7 +322,8 @@ private slots:
     void theTrayMenuStartsTheProgramWithTheSessionOrNot() {
         const std::filesystem::path entry =
             configHome.path() / "autostart" / "io.github.tesmira.Tesmira.desktop";
-        QAction& item = window().autostartItem();
+        QVERIFY(window().autostartItem() != nullptr);
+        QAction& item = *window().autostartItem();
         QVERIFY(item.isCheckable());
         QVERIFY(!item.isChecked());
         item.trigger();
