@@ -18,7 +18,11 @@ void noteRatingFailed(RecoveryState& recovery, const std::string& orderId, std::
     RatingRetry& retry = recovery.ratingRetries[orderId];
     ++retry.failures;
     retry.notBefore = now + ratingRetryDelaySeconds(retry.failures);
-    retry.postUnanswered = attempt.posted && attempt.outcome == RatingOutcome::noAnswer;
+    // A post that got no answer may have been taken; only a later post that
+    // was answered says otherwise. A later form fetch that got no answer
+    // says nothing of it.
+    if (attempt.posted)
+        retry.postUnanswered = attempt.outcome == RatingOutcome::noAnswer;
 }
 
 bool takenEarlier(const RecoveryState& recovery, const std::string& orderId,
