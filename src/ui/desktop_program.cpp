@@ -24,6 +24,8 @@ DesktopProgram::DesktopProgram(DesktopConfig config)
     // lives in memory only and never outlives the program.
     profile_->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
     profile_->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+    // A page that cannot load is replaced by the program's own, in Chinese;
+    // Chromium's English one would flash first.
     profile_->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
     if (config_.requestOptions.userAgent.empty())
         config_.requestOptions.userAgent = profile_->httpUserAgent().toStdString();

@@ -8,7 +8,6 @@
 #include <QPixmap>
 #include <QShortcut>
 #include <QSignalBlocker>
-#include <QWebEngineSettings>
 #include <QWindow>
 
 #include "log/diagnostics_archive.h"
@@ -74,9 +73,6 @@ MainWindow::MainWindow(MainWindowOptions options)
               handle(handlerOf([this] { restoreFromTray(*program_); }));
       }) {
     loginView_.setPage(loginPage_);
-    // A page that cannot load is replaced by the program's own, in Chinese,
-    // with the cause and the next try; Chromium's English one would flash first.
-    loginPage_->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
     layOut();
 }
 

@@ -70,19 +70,7 @@ std::size_t countOf(const auto& lines, std::string_view part) {
 const char* const buyers[] = {"春风十里", "张三丰", "快乐的小猫咪", "淘气包"};
 
 class PageChecks : public test::ProgramTest,
-                   public testing::WithParamInterface<std::tuple<int, int>> {
-protected:
-    static marketsim::SeedOrder order(std::string id, double daysLeft, bool buyerRated,
-                                      const char* buyer) {
-        marketsim::SeedOrder seed;
-        seed.orderId = std::move(id);
-        seed.buyerNick = gbk(buyer);
-        seed.buyerRated = buyerRated;
-        seed.dealTime = LocalTime{startTime().secondsSinceEpoch -
-                                  static_cast<std::int64_t>((15 - daysLeft) * 86400)};
-        return seed;
-    }
-};
+                   public testing::WithParamInterface<std::tuple<int, int>> {};
 
 TEST_P(PageChecks, OnlyWholeAnswersWithoutTheirFragmentCountAndTwiceNamesThePage) {
     const Exchange& exchange = exchanges[std::get<0>(GetParam())];

@@ -39,16 +39,6 @@ protected:
     std::filesystem::path journalFile = journalFileIn(data.path() / "Tesmira");
     std::unique_ptr<SqliteJournal> sqlite;
 
-    static marketsim::SeedOrder order(std::string id, double daysLeft, bool buyerRated,
-                                      const char* buyer) {
-        marketsim::SeedOrder seed;
-        seed.orderId = std::move(id);
-        seed.buyerNick = gbk(buyer);
-        seed.buyerRated = buyerRated;
-        seed.dealTime = LocalTime{startTime().secondsSinceEpoch -
-                                  static_cast<std::int64_t>((15 - daysLeft) * 86400)};
-        return seed;
-    }
     // One order due at the first tick, one pending and one rated by its
     // buyer far from their deadlines.
     void startWith(std::vector<marketsim::FaultRule> faults) {
@@ -88,7 +78,9 @@ struct Outcome {
 
 const Outcome outcomes[] = {
     {"Confirmed", RatingOutcome::confirmed, {}, ""},
-    {"Refused", RatingOutcome::refused, {{Endpoint::ratePost, FaultKind::refuse}},
+    {"Refused",
+     RatingOutcome::refused,
+     {{Endpoint::ratePost, FaultKind::refuse}},
      "回答中没有“评价成功”"},
     {"NoForm", RatingOutcome::noForm, {{Endpoint::rateForm, FaultKind::serverError}}, "HTTP 500"},
     {"NoAnswer", RatingOutcome::noAnswer, {{Endpoint::rateForm, FaultKind::reset}}, "连接中断"},

@@ -7,6 +7,7 @@
 #include "session/reachability.h"
 #include "shell/lifecycle.h"
 #include "shell/window_chrome.h"
+#include "text/gbk_conversion.h"
 
 namespace tesmira::test {
 
@@ -65,6 +66,17 @@ void ProgramTest::start(marketsim::Scenario scenario) {
     onMainWindowCreated(*program, options);
     pane->open("https://" + program->hosts.homeHost + "/my_taobao.htm");
     loop.runEvents();
+}
+
+marketsim::SeedOrder ProgramTest::order(std::string id, double daysLeft, bool buyerRated,
+                                        const char* buyer) {
+    marketsim::SeedOrder seed;
+    seed.orderId = std::move(id);
+    seed.buyerNick = gbkFromUtf8(buyer).value_or(buyer);
+    seed.buyerRated = buyerRated;
+    seed.dealTime = LocalTime{startTime().secondsSinceEpoch -
+                              static_cast<std::int64_t>((15 - daysLeft) * 86400)};
+    return seed;
 }
 
 void ProgramTest::startOffline() {

@@ -29,6 +29,10 @@ protected:
     void logInThroughThePane();
 
     static LocalTime startTime() { return localTimeOf(2026, 12, 11, 9, 0, 0); }
+    // An order of the scenario with `daysLeft` of its rating period at the
+    // start; `buyer` in UTF-8.
+    static marketsim::SeedOrder order(std::string id, double daysLeft, bool buyerRated,
+                                      const char* buyer);
 
     HttpRequestOptions requestOptions{.userAgent = "Tesmira test pane",
                                       .extraCaFile = "",
