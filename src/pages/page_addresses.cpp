@@ -15,52 +15,58 @@ std::string lowered(std::string_view text) {
     return lower;
 }
 
-// Whether `address` is `scheme`://`host``path` itself: the scheme and host
-// compared without regard to case, a default port the same as none, the path
-// exactly; a query and a fragment may follow. An address with user
-// information before its host is no page of the marketplace's.
-bool isPage(std::string_view address, std::string_view scheme, std::string_view host,
-            std::string_view path) {
+// An address taken apart: the scheme and the host (with its port, the
+// scheme's default port dropped) in lower case; the path without the query
+// and the fragment. Empty parts where the address has none.
+struct AddressParts {
+    std::string scheme, host, path;
+    bool userInformation = false;  // something before an "@" in front of the host
+};
+
+AddressParts partsOf(std::string_view address) {
+    AddressParts parts;
     const std::size_t schemeEnd = address.find("://");
-    if (schemeEnd == std::string_view::npos || lowered(address.substr(0, schemeEnd)) != scheme)
-        return false;
+    if (schemeEnd == std::string_view::npos)
+        return parts;
+    parts.scheme = lowered(address.substr(0, schemeEnd));
     const std::string_view rest = address.substr(schemeEnd + 3);
     const std::size_t authorityEnd = rest.find_first_of("/?#");
     std::string authority = lowered(rest.substr(0, authorityEnd));
-    if (authority.find('@') != std::string::npos)
-        return false;
-    const std::string defaultPort = scheme == "https" ? ":443" : ":80";
+    if (const std::size_t at = authority.rfind('@'); at != std::string::npos) {
+        parts.userInformation = true;
+        authority.erase(0, at + 1);
+    }
+    const std::string defaultPort = parts.scheme == "https" ? ":443" : ":80";
     if (authority.ends_with(defaultPort))
         authority.resize(authority.size() - defaultPort.size());
-    if (authority != lowered(host))
-        return false;
+    parts.host = std::move(authority);
     const std::string_view afterAuthority =
         authorityEnd == std::string_view::npos ? std::string_view() : rest.substr(authorityEnd);
-    return afterAuthority.substr(0, afterAuthority.find_first_of("?#")) == path;
+    parts.path = afterAuthority.substr(0, afterAuthority.find_first_of("?#"));
+    return parts;
+}
+
+// Whether `address` is `scheme`://`host``path` itself; a query and a
+// fragment may follow. An address with user information before its host is
+// no page of the marketplace's.
+bool isPage(std::string_view address, std::string_view scheme, std::string_view host,
+            std::string_view path) {
+    const AddressParts parts = partsOf(address);
+    return !parts.userInformation && parts.scheme == scheme && parts.host == lowered(host) &&
+           parts.path == path;
 }
 
 }  // namespace
 
 std::string hostOf(std::string_view address) {
-    const std::size_t schemeEnd = address.find("://");
-    if (schemeEnd == std::string_view::npos)
-        return {};
-    const std::string_view rest = address.substr(schemeEnd + 3);
-    std::string authority = lowered(rest.substr(0, rest.find_first_of("/?#")));
-    return authority.substr(authority.rfind('@') == std::string::npos ? 0
-                                                                      : authority.rfind('@') + 1);
+    return partsOf(address).host;
 }
 
 bool isMarketplaceAddress(const MarketplaceHosts& hosts, std::string_view address) {
-    const std::size_t schemeEnd = address.find("://");
-    if (schemeEnd == std::string_view::npos || lowered(address.substr(0, schemeEnd)) != "https")
+    const AddressParts parts = partsOf(address);
+    if (parts.scheme != "https" || parts.userInformation)
         return false;
-    const std::string_view rest = address.substr(schemeEnd + 3);
-    std::string host = lowered(rest.substr(0, rest.find_first_of("/?#")));
-    if (host.find('@') != std::string::npos)
-        return false;
-    if (host.ends_with(":443"))
-        host.resize(host.size() - 4);
+    const std::string& host = parts.host;
     for (const std::string* role :
          {&hosts.homeHost, &hosts.loginHost, &hosts.securityHost, &hosts.tradeArchiveHost,
           &hosts.tradeHost, &hosts.buyerTradeHost, &hosts.rateHost, &hosts.avatarHost}) {
