@@ -27,6 +27,24 @@ std::size_t findCharacter(std::string_view text, char c) {
     return std::string_view::npos;
 }
 
+// Where the single-byte character `c` last stands as a whole character.
+std::size_t findLastCharacter(std::string_view text, char c) {
+    std::size_t found = std::string_view::npos;
+    for (std::size_t at = 0; at < text.size(); at += characterLength(text, at)) {
+        if (text[at] == c && characterLength(text, at) == 1)
+            found = at;
+    }
+    return found;
+}
+
+// Where the text's last character starts.
+std::size_t lastCharacter(std::string_view text) {
+    std::size_t last = 0;
+    for (std::size_t at = 0; at < text.size(); at += characterLength(text, at))
+        last = at;
+    return last;
+}
+
 std::string_view trimmed(std::string_view text) {
     const std::size_t first = text.find_first_not_of(" \t");
     if (first == std::string_view::npos)
@@ -43,9 +61,11 @@ struct Line {
     std::size_t next = 0;            // where the next line starts
     // What the line holds: a section header with its name, or an entry.
     bool isHeader = false;
-    std::string_view name;       // of the section, or the entry's key
-    std::size_t valueStart = 0;  // for an entry: just after its "="
-    std::string_view value;      // for an entry, trimmed
+    std::string_view name;  // of the section, or the entry's key
+    // For an entry: just after its "=", or none for a key alone on its line.
+    std::optional<std::size_t> valueStart;
+    std::size_t nameEnd = 0;  // for an entry: just after its key
+    std::string_view value;   // for an entry, trimmed
 };
 
 Line readLine(std::string_view text, std::size_t start) {
@@ -61,7 +81,9 @@ Line readLine(std::string_view text, std::size_t start) {
     const std::string_view content = text.substr(start, line.end - start);
     const std::string_view body = trimmed(content);
     if (!body.empty() && body.front() == '[') {
-        const std::size_t close = findCharacter(body.substr(1), ']');
+        // The Windows functions end the name at the line's last "]", so a
+        // header such as [abc]x] names the section abc]x.
+        const std::size_t close = findLastCharacter(body.substr(1), ']');
         if (close != std::string_view::npos) {
             line.isHeader = true;
             line.name = trimmed(body.substr(1, close));
@@ -69,12 +91,25 @@ Line readLine(std::string_view text, std::size_t start) {
         return line;
     }
     const std::size_t equals = findCharacter(content, '=');
+    line.name = trimmed(equals == std::string_view::npos ? content : content.substr(0, equals));
+    if (!line.name.empty())
+        line.nameEnd = static_cast<std::size_t>(line.name.data() + line.name.size() - text.data());
+    // A line with no "=" is a key with an empty value, as the Windows
+    // functions read it.
     if (equals != std::string_view::npos) {
-        line.name = trimmed(content.substr(0, equals));
         line.valueStart = start + equals + 1;
         line.value = trimmed(content.substr(equals + 1));
     }
     return line;
+}
+
+// The value as the Windows functions hand it back: one pair of the same
+// quote around it, the last one a whole character, is no part of it.
+std::string_view unquoted(std::string_view value) {
+    if (value.size() < 2 || (value.front() != '"' && value.front() != '\'') ||
+        value.back() != value.front() || lastCharacter(value) != value.size() - 1)
+        return value;
+    return value.substr(1, value.size() - 2);
 }
 
 std::vector<Line> readLines(std::string_view text) {
@@ -154,7 +189,7 @@ std::optional<std::string> iniValue(std::string_view text, std::string_view sect
     if (!range)
         return std::nullopt;
     const Line* entry = entryLine(lines, *range, key);
-    return entry ? std::optional<std::string>(entry->value) : std::nullopt;
+    return entry ? std::optional<std::string>(unquoted(entry->value)) : std::nullopt;
 }
 
 std::vector<std::string> iniSectionNames(std::string_view text) {
@@ -170,19 +205,28 @@ std::vector<std::string> iniSectionNames(std::string_view text) {
 
 std::string withIniValue(std::string_view text, std::string_view section, std::string_view key,
                          std::string_view value) {
+    const IniEdit edit = iniValueEdit(text, section, key, value);
+    return std::string(text).replace(edit.from, edit.to - edit.from, edit.replacement);
+}
+
+IniEdit iniValueEdit(std::string_view text, std::string_view section, std::string_view key,
+                     std::string_view value) {
     const std::string lineBreak(lineBreakOf(text));
     const std::vector<Line> lines = readLines(text);
     const auto range = sectionLines(lines, section);
-    std::string edited(text);
     if (!range) {
-        if (!edited.empty() && edited.back() != '\n' && edited.back() != '\r')
-            edited += lineBreak;
-        edited += "[" + std::string(trimmed(section)) + "]" + lineBreak;
-        edited += std::string(trimmed(key)) + "=" + std::string(value) + lineBreak;
-        return edited;
+        IniEdit edit{text.size(), text.size(), {}};
+        if (!text.empty() && text.back() != '\n' && text.back() != '\r')
+            edit.replacement += lineBreak;
+        edit.replacement += "[" + std::string(trimmed(section)) + "]" + lineBreak;
+        edit.replacement += std::string(trimmed(key)) + "=" + std::string(value) + lineBreak;
+        return edit;
     }
     if (const Line* entry = entryLine(lines, *range, key)) {
-        return edited.replace(entry->valueStart, entry->end - entry->valueStart, value);
+        if (entry->valueStart)
+            return {*entry->valueStart, entry->end, std::string(value)};
+        // The key alone on its line: it becomes key=value where it stands.
+        return {entry->nameEnd, entry->end, "=" + std::string(value)};
     }
     // After the section's last line with something on it, so that the blank
     // lines before the next section stay where they are.
@@ -195,7 +239,7 @@ std::string withIniValue(std::string_view text, std::string_view section, std::s
     std::string entry = std::string(trimmed(key)) + "=" + std::string(value) + lineBreak;
     if (after.next == after.end)  // the file's last line, without a line break
         entry.insert(0, lineBreak);
-    return edited.insert(after.next, entry);
+    return {after.next, after.next, std::move(entry)};
 }
 
 }  // namespace tesmira

@@ -1,5 +1,8 @@
 #include "settings/profile_file.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "settings/ini_text.h"
 #include "settings/settings_file.h"
 #include "settings/settings_lock.h"
@@ -14,52 +17,80 @@ constexpr std::size_t valueLimit = 10239;
 // editor on Windows may save it as "Unicode", UTF-16 with a byte-order mark,
 // which the Windows functions read as well, or as UTF-8 with a byte-order
 // mark, whose first section a byte-wise reader would miss.
-enum class FileEncoding { gbk, utf16LittleEndian, utf16BigEndian, utf8 };
-
-constexpr std::string_view utf8Mark = "\xEF\xBB\xBF";
-
-struct ProfileText {
-    std::string text;  // GBK
-    FileEncoding encoding = FileEncoding::gbk;
+struct ByteOrderMark {
+    std::string_view bytes;
+    UnicodeForm form;
+};
+constexpr ByteOrderMark byteOrderMarks[] = {
+    {"\xFF\xFE", UnicodeForm::utf16LittleEndian},
+    {"\xFE\xFF", UnicodeForm::utf16BigEndian},
+    {"\xEF\xBB\xBF", UnicodeForm::utf8},
 };
 
-// The file's text in GBK; none when it cannot be taken whole (UTF-16 or
-// UTF-8 that is not valid, or that holds a character GBK lacks).
+// In the text of a Unicode file, a character GBK lacks (or a sequence that is
+// not valid) stands as this byte, which no GBK text holds: a name given in
+// GBK never matches it, as the Windows functions, comparing in Unicode, never
+// match it either; what a read hands back shows it as "?", as their
+// conversion to the code page does.
+constexpr char foreignCharacter = '\xFF';
+
+// A settings file as the reader sees it: its text in GBK, up to the first
+// zero character, which ends the text for the Windows functions too.
+struct ProfileText {
+    std::string text;
+    // For a Unicode file: its byte-order mark, its bytes after the mark up to
+    // the zero character, and for each byte of `text` and its end, where its
+    // character starts in those bytes; an edit of `text` is made there.
+    std::optional<ByteOrderMark> mark;
+    std::string unicode;
+    std::vector<std::size_t> sources;
+};
+
+// None when the system cannot convert the file's encoding.
 std::optional<ProfileText> decode(std::string_view bytes) {
-    const auto utf16 = [&](Utf16Order order, FileEncoding encoding) -> std::optional<ProfileText> {
-        auto text = gbkFromUtf16(bytes.substr(2), order);
-        return text ? std::optional<ProfileText>({std::move(*text), encoding}) : std::nullopt;
-    };
-    if (bytes.starts_with("\xFF\xFE"))
-        return utf16(Utf16Order::littleEndian, FileEncoding::utf16LittleEndian);
-    if (bytes.starts_with("\xFE\xFF"))
-        return utf16(Utf16Order::bigEndian, FileEncoding::utf16BigEndian);
-    if (bytes.starts_with(utf8Mark)) {
-        auto text = gbkFromUtf8(bytes.substr(utf8Mark.size()));
-        return text ? std::optional<ProfileText>({std::move(*text), FileEncoding::utf8})
-                    : std::nullopt;
+    for (const ByteOrderMark& mark : byteOrderMarks) {
+        if (!bytes.starts_with(mark.bytes))
+            continue;
+        const std::string_view unicode = bytes.substr(mark.bytes.size());
+        auto reading = readAsGbk(unicode, mark.form, foreignCharacter);
+        if (!reading)
+            return std::nullopt;
+        const std::size_t end = std::min(reading->text.find('\0'), reading->text.size());
+        reading->text.resize(end);
+        reading->sources.resize(end + 1);
+        const std::size_t unicodeEnd = reading->sources.back();
+        return ProfileText{std::move(reading->text), mark,
+                           std::string(unicode.substr(0, unicodeEnd)), std::move(reading->sources)};
     }
-    return ProfileText{std::string(bytes), FileEncoding::gbk};
+    return ProfileText{std::string(bytes.substr(0, bytes.find('\0'))), std::nullopt, {}, {}};
 }
 
-std::optional<std::string> encode(const ProfileText& profile) {
-    if (profile.encoding == FileEncoding::gbk)
-        return profile.text;
-    if (profile.encoding == FileEncoding::utf8) {
-        auto bytes = utf8FromGbk(profile.text);
-        return bytes ? std::optional<std::string>(std::string(utf8Mark) + *bytes) : std::nullopt;
-    }
-    const bool little = profile.encoding == FileEncoding::utf16LittleEndian;
-    auto bytes =
-        utf16FromGbk(profile.text, little ? Utf16Order::littleEndian : Utf16Order::bigEndian);
-    if (!bytes)
+// What a read hands back, in GBK.
+std::string shown(std::string text, const ProfileText& profile) {
+    if (profile.mark)
+        std::replace(text.begin(), text.end(), foreignCharacter, '?');
+    return text;
+}
+
+// The file's new bytes with `edit` made: in its own encoding, every byte
+// outside the edit as it was (the characters GBK lacks included), and
+// nothing after the zero character. None when that cannot be done whole.
+std::optional<std::string> editedFile(const ProfileText& profile, const IniEdit& edit) {
+    if (!profile.mark)
+        return std::string(profile.text).replace(edit.from, edit.to - edit.from, edit.replacement);
+    // A stray byte at the end of UTF-16 would pair up with whatever an edit
+    // put after it, and every character after that would change.
+    if (profile.mark->form != UnicodeForm::utf8 && profile.unicode.size() % 2 != 0)
         return std::nullopt;
-    return std::string(little ? "\xFF\xFE" : "\xFE\xFF") + *bytes;
-}
-
-std::string readableText(const std::filesystem::path& file) {
-    const auto profile = decode(readFileOrEmpty(file));
-    return profile ? profile->text : std::string();
+    const auto replacement = unicodeFromGbk(edit.replacement, profile.mark->form);
+    if (!replacement)
+        return std::nullopt;
+    const std::size_t from = profile.sources[edit.from], to = profile.sources[edit.to];
+    std::string bytes(profile.mark->bytes);
+    bytes.append(profile.unicode, 0, from);
+    bytes += *replacement;
+    bytes.append(profile.unicode, to);
+    return bytes;
 }
 
 std::string oneLine(std::string_view value) {
@@ -87,14 +118,22 @@ bool isValidSectionName(std::string_view section) {
 
 std::string readProfileString(const std::filesystem::path& file, std::string_view section,
                               std::string_view key) {
-    if (!isValidSectionName(section)) {
+    const auto profile = decode(readFileOrEmpty(file));
+    if (!profile)
         return {};
-    }
-    return iniValue(readableText(file), section, key).value_or("").substr(0, valueLimit);
+    const std::string value = shown(iniValue(profile->text, section, key).value_or(""), *profile);
+    // The cut falls between characters, as the Windows functions' does.
+    return value.size() > valueLimit ? cutGbk(value, valueLimit) : value;
 }
 
 std::vector<std::string> profileSectionNames(const std::filesystem::path& file) {
-    return iniSectionNames(readableText(file));
+    const auto profile = decode(readFileOrEmpty(file));
+    if (!profile)
+        return {};
+    std::vector<std::string> names = iniSectionNames(profile->text);
+    for (std::string& name : names)
+        name = shown(std::move(name), *profile);
+    return names;
 }
 
 bool writeProfileString(const std::filesystem::path& file, std::string_view section,
@@ -104,16 +143,20 @@ bool writeProfileString(const std::filesystem::path& file, std::string_view sect
     }
     const SettingsLock lock(file.parent_path());
     const auto bytes = readFileIfReadable(file);
-    auto profile = bytes ? decode(*bytes) : std::nullopt;
-    // A file the reader cannot take whole is left as it is: a rewrite would
-    // drop what it could not read (a zero byte hides the rest of a file from
-    // other readers too).
-    if (!profile || profile->text.find('\0') != std::string::npos) {
+    const auto profile = bytes ? decode(*bytes) : std::nullopt;
+    // A file that cannot be read is left as it is: a rewrite would drop it.
+    if (!profile) {
         return false;
     }
-    profile->text = withIniValue(profile->text, section, key, oneLine(value));
-    const auto encoded = encode(*profile);
-    return encoded && replaceFile(file, *encoded);
+    // In a Unicode file, a name that has no Unicode form names nothing: it
+    // could only match the stand-in of a character GBK lacks.
+    if (profile->mark && (!unicodeFromGbk(section, profile->mark->form) ||
+                          !unicodeFromGbk(key, profile->mark->form))) {
+        return false;
+    }
+    const auto edited =
+        editedFile(*profile, iniValueEdit(profile->text, section, key, oneLine(value)));
+    return edited && replaceFile(file, *edited);
 }
 
 }  // namespace tesmira

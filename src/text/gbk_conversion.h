@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tesmira {
 
@@ -26,6 +27,23 @@ std::string cutGbk(std::string_view gbkText, std::size_t maxBytes);
 enum class Utf16Order { littleEndian, bigEndian };
 std::optional<std::string> gbkFromUtf16(std::string_view utf16Bytes, Utf16Order order);
 std::optional<std::string> utf16FromGbk(std::string_view gbkText, Utf16Order order);
+
+// The Unicode encodings a text may come in, without a byte-order mark.
+enum class UnicodeForm { utf8, utf16LittleEndian, utf16BigEndian };
+std::optional<std::string> unicodeFromGbk(std::string_view gbkText, UnicodeForm form);
+
+// A Unicode text in GBK, read character by character so that it can be read
+// whole and still edited in its own encoding: each character GBK lacks, and
+// each sequence that is not valid in the text's encoding, stands in the GBK
+// text as `standIn`, a byte that should be no GBK character (0xFF is none).
+struct GbkReading {
+    std::string text;
+    // For each byte of `text`, and for its end, where its character starts
+    // in the Unicode text; so the last entry is the Unicode text's size.
+    std::vector<std::size_t> sources;
+};
+// None when the system has no converter between the two.
+std::optional<GbkReading> readAsGbk(std::string_view unicodeText, UnicodeForm form, char standIn);
 
 // True when the byte at `position` starts a double-byte GBK character, so that
 // byte-wise searches do not cut a character in two.

@@ -81,6 +81,41 @@ TEST(IniText, ReadsSectionsWhoseNamesHoldBracketTrailBytes) {
     EXPECT_EQ(iniSectionNames(text), (std::vector<std::string>{lu, yue + "x", shang, hao, "Dup"}));
 }
 
+// Lines the Windows functions read otherwise than a first guess would: the
+// quotes around a value, a key with no "=", a header with a second "]".
+TEST(IniText, ReadsQuotesBareKeysAndHeadersAsTheWindowsFunctionsDo) {
+    const std::string key = gbk("自动评价时间");
+    struct Case {
+        const char* what;
+        std::string text, section, key;
+        std::optional<std::string> value;
+    };
+    const Case cases[] = {
+        {"double quotes", "[a]\r\nk=\"7\"\r\n", "a", "k", "7"},
+        {"single quotes", "[a]\r\nk='7'\r\n", "a", "k", "7"},
+        {"a preset in quotes", "[a]\r\nk=\"" + gbk("质量差") + "\"\r\n", "a", "k", gbk("质量差")},
+        {"quotes inside the spaces", "[a]\r\nk =  \" 7 \"  \r\n", "a", "k", " 7 "},
+        {"empty quotes", "[a]\r\nk=\"\"\r\n", "a", "k", ""},
+        {"only the outer pair goes", "[a]\r\nk=\"a\"b\"\r\n", "a", "k", "a\"b"},
+        {"quotes that differ stay", "[a]\r\nk=\"7'\r\n", "a", "k", "\"7'"},
+        {"a quote at one end stays", "[a]\r\nk=7\"\r\n", "a", "k", "7\""},
+        {"one quote alone stays", "[a]\r\nk=\"\r\n", "a", "k", "\""},
+        {"a key alone on its line hides a later one", "[a]\r\n" + key + "\r\n" + key + "=7\r\n",
+         "a", key, ""},
+        {"a key alone with spaces around it", "[a]\r\n  k  \r\nk=7\r\n", "a", "K", ""},
+        {"a key alone as the section's last line", "[a]\r\nk", "a", "k", ""},
+        {"a header's name runs to its last bracket", "[abc]x]\r\nk=1\r\n", "abc]x", "k", "1"},
+        {"so it is not the name before the first", "[abc]x]\r\nk=1\r\n", "abc", "k", std::nullopt},
+        {"a trail byte \"]\" before the last bracket", "[" + lu + "]y]\r\nk=1\r\n", lu + "]y", "k",
+         "1"},
+        {"a trail byte \"]\" after the last bracket", "[a]" + lu + "\r\nk=1\r\n", "a", "k", "1"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(iniValue(c.text, c.section, c.key), c.value) << c.what;
+    EXPECT_EQ(iniSectionNames("[abc]x]\r\n[" + lu + "]y]\r\n[a]" + lu + "\r\n"),
+              (std::vector<std::string>{"abc]x", lu + "]y", "a"}));
+}
+
 TEST(IniText, AnEditChangesOneLineAndKeepsEveryOtherByte) {
     struct Case {
         const char* what;
@@ -101,6 +136,13 @@ TEST(IniText, AnEditChangesOneLineAndKeepsEveryOtherByte) {
          "[" + shang + "]\r\nk=1\r\n[" + hao + "]\r\nk=2\r\n"},
         {"the first of two sections of one name", "[d]\r\nk=1\r\n[D]\r\nk=2\r\n", "d", "k", "3",
          "[d]\r\nk=3\r\n[D]\r\nk=2\r\n"},
+        {"a key alone on its line becomes key=value there", "[a]\r\n  K  \r\nk=1\r\n", "a", "k",
+         "9", "[a]\r\n  K=9\r\nk=1\r\n"},
+        {"a key alone as the file's last line", "[a]\r\nk", "a", "k", "9", "[a]\r\nk=9"},
+        {"a section whose header has a second bracket", "[abc]x]\r\nk=1\r\n", "abc]x", "k", "2",
+         "[abc]x]\r\nk=2\r\n"},
+        {"not the section before that header's first bracket", "[abc]x]\r\nk=1\r\n", "abc", "k",
+         "2", "[abc]x]\r\nk=1\r\n[abc]\r\nk=2\r\n"},
     };
     for (const Case& c : cases) {
         const std::string edited = withIniValue(c.before, c.section, c.key, c.value);

@@ -21,6 +21,32 @@ protected:
     fs::path file = directory.path() / "Config.ini";
 };
 
+// A file as Windows Notepad saves it as "Unicode": UTF-16 with a byte-order
+// mark, written from the code units themselves, so that a test can hold
+// characters GBK lacks and units that are no character.
+std::string utf16File(std::u16string_view text, Utf16Order order) {
+    const bool little = order == Utf16Order::littleEndian;
+    std::string bytes = little ? "\xFF\xFE" : "\xFE\xFF";
+    for (const char16_t unit : text) {
+        const char low = static_cast<char>(unit & 0xFF), high = static_cast<char>(unit >> 8);
+        bytes += little ? low : high;
+        bytes += little ? high : low;
+    }
+    return bytes;
+}
+std::string littleEndianFile(std::u16string_view text) {
+    return utf16File(text, Utf16Order::littleEndian);
+}
+std::string bigEndianFile(std::u16string_view text) {
+    return utf16File(text, Utf16Order::bigEndian);
+}
+// UTF-8 with a byte-order mark; the test's literals are UTF-8.
+std::string utf8File(std::string_view text) {
+    return "\xEF\xBB\xBF" + std::string(text);
+}
+
+constexpr char16_t loneSurrogate = 0xD83D;  // the first half of an emoji, alone
+
 // A file as the Windows functions write and hand edits leave it.
 TEST_F(ProfileFile, ReadsFilesAsTheWindowsFunctionsDo) {
     ASSERT_TRUE(
@@ -131,26 +157,164 @@ TEST_F(ProfileFile, AUnicodeFileIsReadAndWrittenBackInItsOwnEncoding) {
     }
 }
 
-// Files the reader cannot take whole are never rewritten: the save fails and
-// the file stays as it was, byte for byte.
-TEST_F(ProfileFile, AFileThatCannotBeTakenWholeIsLeftAsItIs) {
-    const std::string zeroByte = std::string("[a]\r\nk=1\r\n\0junk\r\n[b]\r\nk=2\r\n", 27);
-    const std::string notGbk =
-        "\xFF\xFE" + std::string("[\0a\0]\0\r\0\n\0k\0=\0\x3D\xD8\x00\xDE", 18);
+// Files that sellers copy from the program's Windows version: saved by an
+// editor in Unicode with characters GBK lacks, padded with zero bytes after
+// a power cut, or edited by hand.
+TEST_F(ProfileFile, ReadsFilesFromWindowsAsTheWindowsFunctionsDo) {
+    using test::gbk;
+    const std::string time = gbk("自动评价时间");
+    const std::string padded = std::string("[a]\r\nk=1\r\n\0\0\0\0[b]\r\nk=2\r\n", 26);
+    struct Case {
+        const char* what;
+        std::string bytes, section, key, value;
+    };
+    const Case cases[] = {
+        {"UTF-16 LE, a character GBK lacks in a comment",
+         littleEndianFile(u"; \u2665 notes\r\n[a]\r\nk=7\r\n"), "a", "k", "7"},
+        {"UTF-16 BE, a character GBK lacks in the value", bigEndianFile(u"[a]\r\nk=a\u2022b\r\n"),
+         "a", "k", "a?b"},
+        {"UTF-16 LE, an emoji of two units in the value",
+         littleEndianFile(u"[a]\r\nk=x\U0001F600y\r\n"), "a", "k", "x?y"},
+        {"UTF-8, an emoji in the value", utf8File("[a]\r\nk=x😀y\r\n"), "a", "k", "x?y"},
+        {"UTF-8, Chinese beside a section GBK cannot name",
+         utf8File("[♥]\r\nk=1\r\n[店]\r\nk=质量差\r\n"), gbk("店"), "k", gbk("质量差")},
+        {"UTF-16 LE, an unpaired surrogate in the value",
+         littleEndianFile(u"[a]\r\nk=x" + std::u16string(1, loneSurrogate) + u"y\r\n"), "a", "k",
+         "x?y"},
+        {"UTF-8, a byte that is no UTF-8 in the value",
+         utf8File("[a]\r\nk=x\xFF"
+                  "y\r\n"),
+         "a", "k", "x?y"},
+        {"the section \"?\" is not a section named with a character GBK lacks",
+         littleEndianFile(u"[\u2665]\r\nk=1\r\n"), "?", "k", ""},
+        {"double quotes", "[a]\r\nk=\"7\"\r\n", "a", "k", "7"},
+        {"single quotes", "[a]\r\nk='7'\r\n", "a", "k", "7"},
+        {"a preset in quotes", "[a]\r\n" + gbk("差评内容") + "=\"" + gbk("质量差") + "\"\r\n", "a",
+         gbk("差评内容"), gbk("质量差")},
+        {"a preset in quotes, UTF-16", littleEndianFile(u"[a]\r\n差评内容=\"质量差\"\r\n"), "a",
+         gbk("差评内容"), gbk("质量差")},
+        {"an entry before the padding", padded, "a", "k", "1"},
+        {"the padding ends the text", padded, "b", "k", ""},
+        {"a zero byte inside a value",
+         std::string("[a]\r\nk=12\0"
+                     "34\r\n",
+                     12),
+         "a", "k", "12"},
+        {"a zero unit ends a UTF-16 text",
+         littleEndianFile(u"[a]\r\nk=1\r\n" + std::u16string(1, u'\0') + u"[b]\r\nk=2\r\n"), "b",
+         "k", ""},
+        {"a key alone on its line hides a later one", "[a]\r\n" + time + "\r\n" + time + "=7\r\n",
+         "a", time, ""},
+        {"a header's name runs to its last bracket", "[abc]x]\r\nk=1\r\n", "abc]x", "k", "1"},
+        {"a double-byte character across the cut is left out",
+         "[a]\r\nk=" + std::string(10238, 'x') + gbk("好") + "\r\n", "a", "k",
+         std::string(10238, 'x')},
+        {"a double-byte character that ends at the cut stays",
+         "[a]\r\nk=" + std::string(10237, 'x') + gbk("好") + "yy\r\n", "a", "k",
+         std::string(10237, 'x') + gbk("好")},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(replaceFile(file, c.bytes));
+        EXPECT_EQ(readProfileString(file, c.section, c.key), c.value) << c.what;
+    }
+}
+
+TEST_F(ProfileFile, ListsSectionsAsTheWindowsFunctionsDo) {
+    using test::gbk;
     struct Case {
         const char* what;
         std::string bytes;
-        std::string valueOfB;  // what a read still finds
+        std::vector<std::string> names;
     };
-    for (const Case& c :
-         {Case{"a zero byte", zeroByte, "2"}, Case{"UTF-16 with a character GBK lacks", notGbk, ""},
-          Case{"UTF-8 with a character GBK lacks", "\xEF\xBB\xBF[a]\r\nk=\xF0\x9F\x98\x80\r\n",
-               ""}}) {
+    const Case cases[] = {
+        {"UTF-16, a character GBK lacks in a name",
+         littleEndianFile(u"[\u2665店]\r\n[b]\r\n"),
+         {"?" + gbk("店"), "b"}},
+        {"UTF-8, an emoji in a name", utf8File("[a😀]\r\n[b]\r\n"), {"a?", "b"}},
+        {"a header with a second bracket", "[abc]x]\r\n", {"abc]x"}},
+        {"the sections before the padding",
+         std::string("[a]\r\n\0\0"
+                     "[b]\r\n",
+                     12),
+         {"a"}},
+    };
+    for (const Case& c : cases) {
         ASSERT_TRUE(replaceFile(file, c.bytes));
-        EXPECT_EQ(readProfileString(file, "b", "k"), c.valueOfB)
-            << c.what << ": the sections after a zero byte are still read";
-        EXPECT_FALSE(writeProfileString(file, "new", "k", "v")) << c.what;
+        EXPECT_EQ(profileSectionNames(file), c.names) << c.what;
+    }
+}
+
+// A save changes one line in the file's own encoding and keeps every other
+// byte, the characters GBK lacks (or that are no characters) included; a
+// padded file is saved without its padding and what followed it.
+TEST_F(ProfileFile, SavesIntoFilesFromWindowsAsTheWindowsFunctionsDo) {
+    using test::gbk;
+    const std::string time = gbk("自动评价时间");
+    const std::u16string lone(1, loneSurrogate);
+    struct Case {
+        const char* what;
+        std::string before, section, key, value, after;
+    };
+    const Case cases[] = {
+        {"UTF-16 LE: a value, with a character GBK lacks and an emoji on other lines",
+         littleEndianFile(u"; \u2665\r\n[a]\r\nk=7\r\nz=\U0001F600\r\n"), "a", "k", "3",
+         littleEndianFile(u"; \u2665\r\n[a]\r\nk=3\r\nz=\U0001F600\r\n")},
+        {"UTF-16 BE: a new key with a Chinese value", bigEndianFile(u"[a]\r\nk=\u2022\r\n"), "a",
+         gbk("差评内容"), gbk("质量差"), bigEndianFile(u"[a]\r\nk=\u2022\r\n差评内容=质量差\r\n")},
+        {"UTF-8: a new section after a last line without a line break", utf8File("[♥]\r\nk=😀"),
+         gbk("店"), "k", "1", utf8File("[♥]\r\nk=😀\r\n[店]\r\nk=1\r\n")},
+        {"UTF-16: the section \"?\" is a section of its own",
+         littleEndianFile(u"[\u2665]\r\nk=1\r\n"), "?", "k", "2",
+         littleEndianFile(u"[\u2665]\r\nk=1\r\n[?]\r\nk=2\r\n")},
+        {"UTF-16: a value GBK could not read is replaced", littleEndianFile(u"[a]\r\nk=\u2665\r\n"),
+         "a", "k", "x", littleEndianFile(u"[a]\r\nk=x\r\n")},
+        {"UTF-16: an unpaired surrogate on another line",
+         littleEndianFile(u"[a]\r\nj=" + lone + u"\r\n"), "a", "k", "1",
+         littleEndianFile(u"[a]\r\nj=" + lone + u"\r\nk=1\r\n")},
+        {"UTF-8: bytes that are no UTF-8 on another line", utf8File("[a]\r\nj=\xFF\xC3\r\n"), "a",
+         "k", "1", utf8File("[a]\r\nj=\xFF\xC3\r\nk=1\r\n")},
+        {"GBK: a padded file is saved clean",
+         std::string("[a]\r\nk=1\r\n\0\0\0\0[b]\r\nk=2\r\n", 26), "b", "k", "3",
+         "[a]\r\nk=1\r\n[b]\r\nk=3\r\n"},
+        {"GBK: padding in the middle of the last line", std::string("[a]\r\nk=1\0\0\0", 11), "a",
+         "j", "2", "[a]\r\nk=1\r\nj=2\r\n"},
+        {"UTF-16: a padded file is saved clean",
+         littleEndianFile(u"[a]\r\nk=1\r\n" + std::u16string(2, u'\0')), "a", "k", "2",
+         littleEndianFile(u"[a]\r\nk=2\r\n")},
+        {"a key alone on its line becomes key=value", "[a]\r\n" + time + "\r\n" + time + "=7\r\n",
+         "a", time, "3", "[a]\r\n" + time + "=3\r\n" + time + "=7\r\n"},
+        {"UTF-16: a key alone on its line becomes key=value",
+         littleEndianFile(u"[a]\r\n自动评价时间  \r\n"), "a", time, "3",
+         littleEndianFile(u"[a]\r\n自动评价时间=3\r\n")},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(replaceFile(file, c.before));
+        EXPECT_TRUE(writeProfileString(file, c.section, c.key, c.value)) << c.what;
+        EXPECT_EQ(readFileOrEmpty(file), c.after) << c.what;
+        EXPECT_EQ(readProfileString(file, c.section, c.key), c.value) << c.what;
+    }
+}
+
+// A save that could not keep the rest of the file whole is refused: the file
+// stays as it was, byte for byte, and still reads.
+TEST_F(ProfileFile, SavesThatWouldDamageTheFileAreRefused) {
+    struct Case {
+        const char* what;
+        std::string bytes, section, key, value;
+    };
+    const Case cases[] = {
+        {"UTF-16 with a stray byte at its end", littleEndianFile(u"[a]\r\nk=1\r\n") + "j", "a", "j",
+         "2"},
+        {"a value with no Unicode form, into UTF-16", littleEndianFile(u"[a]\r\nk=1\r\n"), "a", "j",
+         "\xFF"},
+        {"a section with no Unicode form, into UTF-8 where it would match a character GBK lacks",
+         utf8File("[a]\r\nk=1\r\n[♥]\r\nk=1\r\n"), "\xFF", "k", "2"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(replaceFile(file, c.bytes));
+        EXPECT_FALSE(writeProfileString(file, c.section, c.key, c.value)) << c.what;
         EXPECT_EQ(readFileOrEmpty(file), c.bytes) << c.what;
+        EXPECT_EQ(readProfileString(file, "a", "k"), "1") << c.what;
     }
 }
 
