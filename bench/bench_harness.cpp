@@ -30,8 +30,8 @@ Harness::Harness(marketsim::Scenario scenario, HttpRequestOptions requestOptions
         .cookies = cookies,
         .controls =
             Controls{pending, rated, status, autoTimer, refreshTimer, resyncTimer, paneRetryTimer,
-                     *pane, popup, clipboard, tray, handlers, window, pictures, loop.clock, journal,
-                     eventLog != nullptr ? *eventLog : log}});
+                     *pane, popup, confirmation, clipboard, tray, handlers, window, pictures,
+                     loop.clock, journal, eventLog != nullptr ? *eventLog : log}});
     popup.program = program.get();
     createHttpRequest(*program, options);
     const marketsim::Account account;

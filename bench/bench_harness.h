@@ -37,6 +37,7 @@ struct Harness {
     HttpRequestOptions options;
     std::unique_ptr<test::MemoryPane> pane;
     test::MemoryPopup popup;
+    test::MemoryConfirmation confirmation;
     test::MemoryClipboard clipboard;
     test::MemoryTray tray;
     NoWait noWait{loop};

@@ -74,9 +74,9 @@ int main(int argc, char** argv) {
     fs::create_directories(settings);
     tesmira::SharedState shop;
     shop.accountName = gbk("星光小店");
-    tesmira::saveAutoRateDays(settings, shop, "7");
+    tesmira::saveAutoRateDays(settings, shop, 7);
     shop.accountName = gbk("隔壁小铺");
-    tesmira::saveAutoRateDays(settings, shop, "12");
+    tesmira::saveAutoRateDays(settings, shop, 12);
     tesmira::saveBadRatePreset(settings, shop, "3100000000001000", gbk("拍下不付款"));
     write(root / "settings_ini_fuzz", "config.ini", fileBytes(settings / "Config.ini"));
     for (const auto& entry : fs::directory_iterator(settings))

@@ -43,6 +43,7 @@ enum class ActivityKind {
     notLoggedIn,
     readingOrders,
     running,
+    paused,  // running, with automatic rating paused by the seller
     loginLapsed,
     verificationAsked,
     unreachable,

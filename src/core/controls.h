@@ -88,6 +88,21 @@ public:
     virtual void openPopupWindow(std::function<void()> closed) = 0;
 };
 
+// One bad rating the seller is asked about: whom it goes to and what it says.
+struct BadRatingToConfirm {
+    std::string orderId, buyerName, text;  // GBK
+};
+
+// Asks the seller before bad ratings go out, since the marketplace takes
+// none back: a window of its own that names the buyers, shows each text,
+// and has no default button. `answered` is called once, true for "rate".
+class BadRatingConfirmation {
+public:
+    virtual ~BadRatingConfirmation() = default;
+    virtual void ask(const std::vector<BadRatingToConfirm>& ratings,
+                     std::function<void(bool rate)> answered) = 0;
+};
+
 class Clipboard {
 public:
     virtual ~Clipboard() = default;
@@ -101,7 +116,8 @@ public:
     virtual void setTip(std::string_view tip) = 0;
     virtual void setIcon(std::string_view iconBytes) = 0;
     // A tray icon greyed while the program cannot rate: not logged in, the
-    // login lapsed, the marketplace out of reach or a page it cannot read.
+    // login lapsed, the marketplace out of reach, a page it cannot read, or
+    // automatic rating paused by the seller.
     virtual void setWorking(bool working) = 0;
     // False on a desktop without a notification area: a window hidden there
     // could never be brought back.

@@ -27,6 +27,7 @@ struct Controls {
     Timer& paneRetryTimer;  // loads the pane's page again after it could not
     LoginPane& loginBrowser;
     PopupOpener& popup;
+    BadRatingConfirmation& confirmation;
     Clipboard& clipboard;
     TrayIcon& trayIcon;
     HandlerQueue& handlers;  // every handler runs through it, one at a time

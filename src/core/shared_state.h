@@ -21,6 +21,8 @@ struct SharedState {
     std::string goodRateText;       // the account's general good-rating text
     std::string badRateText;        // the account's general bad-rating text
     std::int32_t autoRateDays = 0;  // rate automatically below this many days left
+    bool autoRateEnabled = true;    // the seller may pause automatic rating
+    bool confirmBadRatings = true;  // ask before each bad rating goes out
     std::string avatarImage;        // the avatar picture's bytes as downloaded
     std::string popupAddress;       // the address the popup browser window opens
     // The one request object of the run; empty when it could not be made, and

@@ -6,6 +6,7 @@
 #include "orders/rating_backoff.h"
 #include "pages/deal_time.h"
 #include "pages/encode_form_value.h"
+#include "rating/bad_rating_confirmation.h"
 #include "rating/journal_record.h"
 #include "rating/rate_order.h"
 #include "session/session_lapse.h"
@@ -65,8 +66,8 @@ Task<void> autoRateTick(Program& program) {
         const std::string orderId = list.cellText(i, PendingColumn::orderId);
         const std::string daysLeft = daysLeftText(c.clock, readTimeText(dealTime));
         const double days = leadingDecimal(daysLeft);
-        if (days - program.state.autoRateDays >= -0.0000001 || holdRequests ||
-            !mayTryRating(recovery, orderId, now)) {
+        if (!program.state.autoRateEnabled || days - program.state.autoRateDays >= -0.0000001 ||
+            holdRequests || !mayTryRating(recovery, orderId, now)) {
             list.setCellText(i++, PendingColumn::daysLeft, daysLeft);
             continue;
         }
@@ -131,6 +132,11 @@ Task<void> ratedDoubleClick(Program& program, std::string orderId) {
         co_return;
     }
     program.state.activeListName = gbk::ratedListName;
+    // Handlers that ran while the seller decided may have rated it.
+    std::vector<std::string> asked{orderId};
+    const bool confirmed = co_await confirmBadRatings(program, std::move(asked));
+    if (!confirmed || c.ratedList.findRow(orderId) < 0)
+        co_return;
     // The row stays until the seller has seen the rating detail.
     const RatingAttempt attempt =
         co_await rateOrder(program, ListRole::rated, orderId, RatingKind::bad,

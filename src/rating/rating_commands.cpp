@@ -1,5 +1,6 @@
 #include "rating/rating_commands.h"
 
+#include "rating/bad_rating_confirmation.h"
 #include "rating/journal_record.h"
 #include "rating/rate_order.h"
 #include "text/gbk_texts.h"
@@ -40,6 +41,13 @@ Task<void> rateSelectedOrders(Program& program, OrderMenuTarget target) {
     Controls& c = program.controls;
     SharedState& state = program.state;
     const ListRole list = target.list;
+    if (list == ListRole::rated) {
+        const bool confirmed = co_await confirmBadRatings(program, target.orderIds);
+        if (!confirmed) {
+            state.activeListName.clear();
+            co_return;
+        }
+    }
     // A failed rating keeps its row and the status says how many failed; the
     // first design dropped such rows and reported them all as rated.
     const int failed = co_await rateEach(program, list, target.orderIds);

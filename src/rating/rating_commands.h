@@ -11,7 +11,8 @@ namespace tesmira {
 // The order menu's "rate selected orders": the orders that were selected in
 // `list` when the menu opened over it, the last selected first, good from
 // pendingList, bad (with the order's preset, else the general bad text) from
-// ratedList. Rows rated leave their list; rows that failed stay, and the
+// ratedList, once the seller has confirmed them where the account asks
+// for it. Rows rated leave their list; rows that failed stay, and the
 // status bar says how many.
 Task<void> rateSelectedOrders(Program& program, OrderMenuTarget target);
 

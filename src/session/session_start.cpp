@@ -29,6 +29,7 @@ Task<void> startSession(Program& program, std::string homePage) {
     state.sellerNumId = profile->sellerNumId;
     loadRateTexts(program.settingsDirectory, state);
     loadAutoRateDays(program.settingsDirectory, state);
+    loadAccountSwitches(program.settingsDirectory, state);
 
     state.avatarImage = co_await marketplaceExchange(
         program, RequestKind::avatar, "get",

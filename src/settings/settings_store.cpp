@@ -49,12 +49,33 @@ void loadAutoRateDays(const std::filesystem::path& settingsDirectory, SharedStat
     state.autoRateDays = days == 0 ? 5 : days;
 }
 
+void loadAccountSwitches(const std::filesystem::path& settingsDirectory, SharedState& state) {
+    const auto isOn = [&](std::string_view key) {
+        return readProfileString(configFilePath(settingsDirectory), state.accountName, key) != "0";
+    };
+    state.autoRateEnabled = isOn(gbk::autoRateEnabledKey);
+    state.confirmBadRatings = isOn(gbk::confirmBadRatingKey);
+}
+
 bool saveAutoRateDays(const std::filesystem::path& settingsDirectory, SharedState& state,
-                      std::string_view text) {
-    const std::string_view stored = text.empty() ? std::string_view("5") : text;
-    state.autoRateDays = leadingInteger(stored);
+                      std::int32_t days) {
+    state.autoRateDays = days;
     return writeProfileString(configFilePath(settingsDirectory), state.accountName,
-                              gbk::autoRateTimeKey, stored);
+                              gbk::autoRateTimeKey, std::to_string(days));
+}
+
+bool saveAutoRateEnabled(const std::filesystem::path& settingsDirectory, SharedState& state,
+                         bool enabled) {
+    state.autoRateEnabled = enabled;
+    return writeProfileString(configFilePath(settingsDirectory), state.accountName,
+                              gbk::autoRateEnabledKey, enabled ? "1" : "0");
+}
+
+bool saveConfirmBadRatings(const std::filesystem::path& settingsDirectory, SharedState& state,
+                           bool confirm) {
+    state.confirmBadRatings = confirm;
+    return writeProfileString(configFilePath(settingsDirectory), state.accountName,
+                              gbk::confirmBadRatingKey, confirm ? "1" : "0");
 }
 
 bool saveRateText(const std::filesystem::path& settingsDirectory, SharedState& state, RateKind kind,

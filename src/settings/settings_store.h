@@ -21,10 +21,18 @@ enum class RateKind { good, bad };
 
 void loadRateTexts(const std::filesystem::path& settingsDirectory, SharedState& state);
 void loadAutoRateDays(const std::filesystem::path& settingsDirectory, SharedState& state);
+// The account's two switches, kept beside its threshold in keys the older
+// Windows program does not know (and leaves alone): whether automatic rating
+// runs, and whether a bad rating asks first. Both are on unless saved as "0".
+void loadAccountSwitches(const std::filesystem::path& settingsDirectory, SharedState& state);
 
-// The threshold as typed in the settings window; an empty text saves 5.
+// The threshold, whole days, as the settings window accepted it.
 bool saveAutoRateDays(const std::filesystem::path& settingsDirectory, SharedState& state,
-                      std::string_view text);
+                      std::int32_t days);
+bool saveAutoRateEnabled(const std::filesystem::path& settingsDirectory, SharedState& state,
+                         bool enabled);
+bool saveConfirmBadRatings(const std::filesystem::path& settingsDirectory, SharedState& state,
+                           bool confirm);
 bool saveRateText(const std::filesystem::path& settingsDirectory, SharedState& state, RateKind kind,
                   std::string_view text);
 

@@ -40,7 +40,7 @@ ActivityKind activityKind(const SharedState& state) {
         return ActivityKind::readingOrders;
     if (state.accountName.empty())
         return ActivityKind::notLoggedIn;
-    return ActivityKind::running;
+    return state.autoRateEnabled ? ActivityKind::running : ActivityKind::paused;
 }
 
 std::string activityLine(const SharedState& state) {
@@ -70,12 +70,14 @@ std::string activityLine(const SharedState& state) {
             return std::string(gbk::readingSoldOrdersText) +
                    std::to_string(activity.soldOrdersPage) + std::string(gbk::pageSuffix);
         case ActivityKind::running:
+        case ActivityKind::paused:
             break;
     }
-    return std::string(gbk::runningLastReadText) + clockText(activity.lastReadAt) +
-           std::string(gbk::runningNextReadText) + clockText(activity.nextReadAt) +
-           std::string(gbk::runningRatedTodayText) + std::to_string(activity.ratedToday) +
-           std::string(gbk::countUnit);
+    const bool paused = activityKind(state) == ActivityKind::paused;
+    return std::string(paused ? gbk::pausedLastReadText : gbk::runningLastReadText) +
+           clockText(activity.lastReadAt) + std::string(gbk::runningNextReadText) +
+           clockText(activity.nextReadAt) + std::string(gbk::runningRatedTodayText) +
+           std::to_string(activity.ratedToday) + std::string(gbk::countUnit);
 }
 
 void showActivity(Program& program) {

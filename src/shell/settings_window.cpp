@@ -1,9 +1,38 @@
 #include "shell/settings_window.h"
 
 #include "settings/settings_store.h"
+#include "shell/rating_switches.h"
 #include "text/gbk_texts.h"
 
 namespace tesmira {
+namespace {
+
+constexpr std::int32_t longestThreshold = 15;  // the marketplace's rating period
+
+std::string_view daysNoteFor(std::int32_t days) {
+    return days >= longestThreshold ? gbk::daysAllOrdersNote : gbk::daysNoteText;
+}
+
+void showSwitchSaved(SettingsForm& form, bool saved) {
+    form.showNote(saved ? gbk::settingsSavedText : gbk::settingsNotSavedText);
+}
+
+}  // namespace
+
+std::optional<std::int32_t> thresholdFromBox(std::string_view text) {
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    if (text.empty())
+        return 5;
+    if (text.size() > 2 || text.find_first_not_of("0123456789") != std::string_view::npos)
+        return std::nullopt;
+    const std::int32_t days = std::stoi(std::string(text));
+    if (days < 1 || days > longestThreshold)
+        return std::nullopt;
+    return days;
+}
 
 void onSettingsWindowCreated(Program& program, SettingsForm& form) {
     if (program.state.accountName.empty()) {
@@ -12,11 +41,24 @@ void onSettingsWindowCreated(Program& program, SettingsForm& form) {
     form.setGoodText(program.state.goodRateText);
     form.setBadText(program.state.badRateText);
     form.setDaysText(std::to_string(program.state.autoRateDays));
+    form.setDaysNote(daysNoteFor(program.state.autoRateDays));
+    form.setAutoRatingOn(program.state.autoRateEnabled);
+    form.setConfirmationOn(program.state.confirmBadRatings);
 }
 
 void submitSettings(Program& program, SettingsForm& form) {
+    // A threshold the program would read otherwise than the seller meant is
+    // refused whole, texts and all, so that nothing is half saved.
+    const auto days = thresholdFromBox(form.daysText());
+    if (!days) {
+        form.setDaysNote(gbk::daysRefusedNote);
+        form.showNote(gbk::thresholdRefusedText);
+        return;
+    }
+    form.setDaysText(std::to_string(*days));
+    form.setDaysNote(daysNoteFor(*days));
     std::string unsaved;
-    if (!saveAutoRateDays(program.settingsDirectory, program.state, form.daysText()))
+    if (!saveAutoRateDays(program.settingsDirectory, program.state, *days))
         unsaved += " the threshold";
     if (const std::string good = form.goodText(); !good.empty()) {
         if (!saveRateText(program.settingsDirectory, program.state, RateKind::good, good))
@@ -64,6 +106,14 @@ void submitPreset(Program& program, SettingsForm& form) {
     form.setPresetOrder("");
     form.setPresetText("");
     form.showNote(gbk::presetSavedText);
+}
+
+void autoRatingSwitched(Program& program, SettingsForm& form) {
+    showSwitchSaved(form, switchAutoRating(program, form.autoRatingOn()));
+}
+
+void confirmationSwitched(Program& program, SettingsForm& form) {
+    showSwitchSaved(form, switchBadRatingConfirmation(program, form.confirmationOn()));
 }
 
 }  // namespace tesmira

@@ -1,6 +1,8 @@
 #pragma once
 // The settings window's handlers, over the window's text boxes.
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +24,13 @@ public:
     virtual void setPresetOrder(std::string_view text) = 0;
     virtual std::string presetText() const = 0;
     virtual void setPresetText(std::string_view text) = 0;
+    // The note beside the threshold: what it means, or why it was refused.
+    virtual void setDaysNote(std::string_view text) = 0;
+    // The account's two switches; they take effect as the seller flips them.
+    virtual bool autoRatingOn() const = 0;
+    virtual void setAutoRatingOn(bool on) = 0;
+    virtual bool confirmationOn() const = 0;
+    virtual void setConfirmationOn(bool on) = 0;
     // Asks the window to close once the current handler has returned.
     virtual void close() = 0;
     // Tells the seller what the last command did; empty clears it.
@@ -32,5 +41,12 @@ void onSettingsWindowCreated(Program& program, SettingsForm& form);
 void submitSettings(Program& program, SettingsForm& form);
 void findPreset(Program& program, SettingsForm& form);
 void submitPreset(Program& program, SettingsForm& form);
+void autoRatingSwitched(Program& program, SettingsForm& form);
+void confirmationSwitched(Program& program, SettingsForm& form);
+
+// The threshold the box holds: whole days from 1 to 15, 5 for an empty box;
+// none for anything else. Below 1 nothing would be rated, and a fraction or
+// more than the 15 days of the rating period would not mean what it says.
+std::optional<std::int32_t> thresholdFromBox(std::string_view text);
 
 }  // namespace tesmira

@@ -18,6 +18,8 @@
 #include "session/reachability.h"
 #include "settings/autostart.h"
 #include "shell/lifecycle.h"
+#include "shell/rating_switches.h"
+#include "ui/bad_rating_dialog.h"
 #include "ui/flat_button.h"
 #include "ui/gbk_qt.h"
 #include "ui/popup_browser_window.h"
@@ -83,23 +85,10 @@ MainWindow::~MainWindow() {
 }
 
 Controls MainWindow::controls(const Clock& clock, RatingJournal& journal, EventLog& log) {
-    return Controls{pendingList_,
-                    ratedList_,
-                    status_,
-                    autoRateTimer_,
-                    refreshTimer_,
-                    resyncTimer_,
-                    paneRetryTimer_,
-                    loginBrowser_,
-                    *this,
-                    clipboard_,
-                    tray_,
-                    handlers_,
-                    *this,
-                    pictures_,
-                    clock,
-                    journal,
-                    log};
+    return Controls{
+        pendingList_,    ratedList_,    status_,   autoRateTimer_, refreshTimer_, resyncTimer_,
+        paneRetryTimer_, loginBrowser_, *this,     *this,          clipboard_,    tray_,
+        handlers_,       *this,         pictures_, clock,          journal,       log};
 }
 
 void MainWindow::layOut() {
@@ -291,6 +280,19 @@ void MainWindow::connectEvents() {
         handle(handlerOf([&program] { restoreFromTray(program); }));
     });
     trayMenu_.addAction(QStringLiteral("评价记录"), this, [this] { openHistory(); });
+    // Named for what a click does now; there is nothing to pause before a login.
+    pauseItem_ = trayMenu_.addAction(QString(), this, [this, &program] {
+        handle(handlerOf([this, &program] {
+            switchAutoRating(program, !program.state.autoRateEnabled);
+            if (auto* settings = qobject_cast<SettingsWindow*>(settings_.data()))
+                settings->setAutoRatingOn(program.state.autoRateEnabled);
+        }));
+    });
+    connect(&trayMenu_, &QMenu::aboutToShow, this, [this, &program] {
+        pauseItem_->setText(program.state.autoRateEnabled ? QStringLiteral("暂停自动评价")
+                                                          : QStringLiteral("恢复自动评价"));
+        pauseItem_->setEnabled(!program.state.accountName.empty());
+    });
     if (options_.offerAutostart) {
         autostartItem_ = trayMenu_.addAction(QStringLiteral("开机自动启动"));
         autostartItem_->setCheckable(true);
@@ -312,6 +314,8 @@ void MainWindow::connectEvents() {
 void MainWindow::openOrderMenu(ListRole list, QPoint at) {
     QTreeWidget& view = list == ListRole::pending ? pendingView_ : ratedView_;
     menuTarget_ = showOrderMenu(*program_, list);
+    rateSelectedItem_->setText(list == ListRole::pending ? QStringLiteral("好评选中订单")
+                                                         : QStringLiteral("差评选中订单"));
     if (menuTarget_)
         orderMenu_.popup(view.viewport()->mapToGlobal(at) + QPoint(3, 3));
 }
@@ -377,6 +381,19 @@ void MainWindow::openPopupWindow(std::function<void()> closed) {
     popup->setWindowModality(Qt::WindowModal);
     connect(popup, &QDialog::finished, this, [closed = std::move(closed)] { closed(); });
     popup->open();
+}
+
+void MainWindow::ask(const std::vector<BadRatingToConfirm>& ratings,
+                     std::function<void(bool)> answered) {
+    // Modal to this window without a loop of its own, like the popup.
+    auto* dialog = new BadRatingDialog(ratings, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    connect(dialog, &QDialog::finished, this, [answered = std::move(answered)](int result) {
+        answered(result == QDialog::Accepted);
+    });
+    badRatingDialog_ = dialog;
+    dialog->open();
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -6,6 +6,7 @@
 // through the one handler queue it owns (`handle`), so that no handler runs
 // inside another and a new control cannot go round it.
 
+#include <QDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
@@ -48,7 +49,10 @@ struct MainWindowOptions {
     bool offerAutostart = true;
 };
 
-class MainWindow final : public QWidget, public MainWindowView, public PopupOpener {
+class MainWindow final : public QWidget,
+                         public MainWindowView,
+                         public PopupOpener,
+                         public BadRatingConfirmation {
     Q_OBJECT
 public:
     explicit MainWindow(MainWindowOptions options);
@@ -71,6 +75,9 @@ public:
     void endProgram() override;
     // PopupOpener
     void openPopupWindow(std::function<void()> closed) override;
+    // BadRatingConfirmation
+    void ask(const std::vector<BadRatingToConfirm>& ratings,
+             std::function<void(bool rate)> answered) override;
 
     // The queue every handler of the program runs through.
     HandlerQueue& handlers() { return handlers_; }
@@ -78,6 +85,8 @@ public:
     OffThreadWaits& offThreadWaits() { return waits_; }
     // The settings window while it is open.
     QWidget* settingsWindow() const { return settings_; }
+    // The bad-rating confirmation while it is open.
+    QDialog* badRatingDialog() const { return badRatingDialog_; }
 
     // The history of ratings, opened from the tray's menu or with Ctrl+H.
     void openHistory();
@@ -96,6 +105,8 @@ public:
     QLabel& statusText() { return statusPart_; }
     QMenu& orderMenu() { return orderMenu_; }
     QMenu& trayMenu() { return trayMenu_; }
+    QAction* rateSelectedItem() { return rateSelectedItem_; }
+    QAction* pauseItem() { return pauseItem_; }
     // None where the window offers no autostart.
     QAction* autostartItem() { return autostartItem_; }
     TrayIconControl& trayIcon() { return tray_; }
@@ -136,6 +147,7 @@ private:
     QAction* rateSelectedItem_;
     QMenu trayMenu_;
     QAction* autostartItem_ = nullptr;
+    QAction* pauseItem_ = nullptr;  // pauses or resumes automatic rating
     std::unique_ptr<HistoryWindow> history_;
 
     OrderListControl pendingList_, ratedList_;
@@ -151,6 +163,7 @@ private:
     // What the order menu's commands act on, taken when it opened.
     std::optional<OrderMenuTarget> menuTarget_;
     QPointer<QWidget> settings_;
+    QPointer<QDialog> badRatingDialog_;
 
     void layOut();
     void connectEvents();

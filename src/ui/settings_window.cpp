@@ -1,6 +1,7 @@
 #include "ui/settings_window.h"
 
 #include <QPointer>
+#include <QSignalBlocker>
 #include <QTimer>
 
 #include "ui/gbk_qt.h"
@@ -45,6 +46,8 @@ SettingsWindow::SettingsWindow(Program& program, QWidget* owner)
       autoRateDaysBox_(this),
       daysNoteLabel_(this),
       saveSettingsButton_(this),
+      autoRatingBox_(this),
+      confirmationBox_(this),
       noteLabel_(this) {
     layOut();
     // A button pressed while another handler holds the turn (a tick waiting
@@ -65,6 +68,8 @@ SettingsWindow::SettingsWindow(Program& program, QWidget* owner)
     connect(&saveSettingsButton_, &QPushButton::clicked, this, gated(submitSettings));
     connect(&findPresetButton_, &QPushButton::clicked, this, gated(findPreset));
     connect(&savePresetButton_, &QPushButton::clicked, this, gated(submitPreset));
+    connect(&autoRatingBox_, &QCheckBox::toggled, this, gated(autoRatingSwitched));
+    connect(&confirmationBox_, &QCheckBox::toggled, this, gated(confirmationSwitched));
     // Enter does what the seller is at: the order box finds its preset, the
     // threshold box saves. No button is the window's default, which would
     // take every Enter for itself.
@@ -112,12 +117,17 @@ void SettingsWindow::layOut() {
     daysLabel_.setGeometry(8, 376, 80, 24);
     daysLabel_.setText(QStringLiteral("自动评价时限"));
     autoRateDaysBox_.setGeometry(88, 376, 24, 24);
-    autoRateDaysBox_.setMaxLength(3);
+    // Whole days from 1 to 15; what is pasted is checked on submit.
+    autoRateDaysBox_.setMaxLength(2);
     autoRateDaysBox_.installEventFilter(
-        new TypedCharacterFilter(QStringLiteral("0123456789-."), &autoRateDaysBox_));
+        new TypedCharacterFilter(QStringLiteral("0123456789"), &autoRateDaysBox_));
     daysNoteLabel_.setGeometry(120, 376, 245, 24);
-    daysNoteLabel_.setText(QStringLiteral("天。（注:当少于这个时间后程序将自动评价）"));
     saveSettingsButton_.setGeometry(151, 403, 80, 32);
+    // Left of the button, under the threshold they belong with.
+    autoRatingBox_.setGeometry(8, 402, 140, 17);
+    autoRatingBox_.setText(QStringLiteral("启用自动评价"));
+    confirmationBox_.setGeometry(8, 420, 140, 17);
+    confirmationBox_.setText(QStringLiteral("差评前确认"));
     saveSettingsButton_.setText(QStringLiteral("提交配置"));
     // Beside the button whose answer it mostly gives; the whole text is its tip.
     noteLabel_.setGeometry(236, 407, 148, 24);
@@ -127,8 +137,7 @@ void SettingsWindow::layOut() {
     for (QWidget* w : std::initializer_list<QWidget*>{
              &presetOrderBox_, &presetTextBox_, &goodTextBox_, &badTextBox_, &autoRateDaysBox_})
         w->setStyleSheet(box);
-    // Three characters in 24 pixels: no padding and a small face, so that a
-    // threshold such as 100 shows whole.
+    // Two characters in 24 pixels: no padding and a small face.
     autoRateDaysBox_.setStyleSheet(box + QStringLiteral("padding: 0px; font-size: 11px;"));
     autoRateDaysBox_.setTextMargins(0, 0, 0, 0);
     autoRateDaysBox_.setAlignment(Qt::AlignCenter);
@@ -163,6 +172,25 @@ std::string SettingsWindow::presetText() const {
 }
 void SettingsWindow::setPresetText(std::string_view text) {
     presetTextBox_.setPlainText(shownText(text));
+}
+
+void SettingsWindow::setDaysNote(std::string_view text) {
+    daysNoteLabel_.setText(fromGbk(text));
+}
+bool SettingsWindow::autoRatingOn() const {
+    return autoRatingBox_.isChecked();
+}
+// Set from the program, not flipped by the seller: no handler runs for it.
+void SettingsWindow::setAutoRatingOn(bool on) {
+    const QSignalBlocker quiet(autoRatingBox_);
+    autoRatingBox_.setChecked(on);
+}
+bool SettingsWindow::confirmationOn() const {
+    return confirmationBox_.isChecked();
+}
+void SettingsWindow::setConfirmationOn(bool on) {
+    const QSignalBlocker quiet(confirmationBox_);
+    confirmationBox_.setChecked(on);
 }
 
 void SettingsWindow::showNote(std::string_view text) {

@@ -2,6 +2,7 @@
 // SettingsWindow: the seller edits the account's general texts, the
 // automatic-rating threshold and the bad-rating presets of single orders.
 
+#include <QCheckBox>
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -29,6 +30,11 @@ public:
     void setPresetOrder(std::string_view text) override;
     std::string presetText() const override;
     void setPresetText(std::string_view text) override;
+    void setDaysNote(std::string_view text) override;
+    bool autoRatingOn() const override;
+    void setAutoRatingOn(bool on) override;
+    bool confirmationOn() const override;
+    void setConfirmationOn(bool on) override;
     void close() override;
     void showNote(std::string_view text) override;
     void done(int result) override;
@@ -42,6 +48,9 @@ public:
     QPushButton& findPresetButton() { return findPresetButton_; }
     QPushButton& savePresetButton() { return savePresetButton_; }
     QPushButton& saveSettingsButton() { return saveSettingsButton_; }
+    QCheckBox& autoRatingBox() { return autoRatingBox_; }
+    QCheckBox& confirmationBox() { return confirmationBox_; }
+    QLabel& daysNote() { return daysNoteLabel_; }
     QLabel& note() { return noteLabel_; }
 
 private:
@@ -58,7 +67,8 @@ private:
     QLineEdit autoRateDaysBox_;
     QLabel daysNoteLabel_;
     QPushButton saveSettingsButton_;
-    QLabel noteLabel_;  // what the last command did
+    QCheckBox autoRatingBox_, confirmationBox_;  // take effect as they are flipped
+    QLabel noteLabel_;                           // what the last command did
 
     void layOut();
 };

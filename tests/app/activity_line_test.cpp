@@ -45,6 +45,19 @@ TEST_F(ActivityLine, EachStateHasItsLineAndTheMostUrgentWins) {
              s.activity.ratedToday = 12;
          },
          "自动评价运行中：上次读取 09:05，下次读取 09:35，今日已评价 12 个", true},
+        {"paused by the seller",
+         [](SharedState& s) {
+             s.autoRateEnabled = false;
+             s.activity.lastReadAt = at(9, 5);
+             s.activity.nextReadAt = at(9, 35);
+         },
+         "自动评价已暂停：上次读取 09:05，下次读取 09:35，今日已评价 0 个", false},
+        {"paused, and the login lapsed",
+         [](SharedState& s) {
+             s.autoRateEnabled = false;
+             s.recovery.sessionInterrupted = true;
+         },
+         "登录已失效，请重新登录卖家帐号，自动评价已暂停。", false},
         {"reading a page of the sold orders",
          [](SharedState& s) {
              s.recovery.chainRunning = true;

@@ -18,6 +18,7 @@
 #include "settings/settings_file.h"
 #include "settings/settings_store.h"
 #include "shell/lifecycle.h"
+#include "shell/rating_switches.h"
 #include "shell/window_chrome.h"
 #include "support/gbk_text.h"
 #include "support/marketplace_fixture.h"
@@ -28,6 +29,7 @@ namespace tesmira {
 namespace {
 
 using test::gbk;
+using MemoryConfirmationReply = test::MemoryConfirmation::Reply;
 
 std::vector<marketsim::LoggedRequest> requestsTo(const marketsim::Marketplace& marketplace,
                                                  const std::string& path) {
@@ -216,6 +218,30 @@ TEST_F(AutomaticRating, ARatingTheMarketplaceDidNotConfirmIsTriedAgainAtTheNextT
               (std::vector<std::string>{"3100000000000002", "3100000000000003"}));
 }
 
+// Paused, the tick still brings the days left up to date, and rates nothing
+// until the seller resumes; the pause outlives a restart.
+TEST_F(AutomaticRating, APausedTickRatesNothingUntilResumed) {
+    ASSERT_TRUE(switchAutoRating(*program, false));
+    loop.advance(60000);
+    EXPECT_TRUE(marketplace->site().ratings().empty());
+    EXPECT_EQ(pendingList.rowCount(), 4);
+    EXPECT_EQ(pendingList.cellText(pendingList.findRow("3100000000000001"), 3), gbk("4.9天"));
+    EXPECT_TRUE(
+        tray.tip.ends_with(gbk("自动评价已暂停：上次读取 09:00，下次读取 09:30，今日已评价 0 个")))
+        << tray.tip;
+    EXPECT_FALSE(tray.working);
+
+    SharedState restarted;
+    restarted.accountName = program->state.accountName;
+    loadAccountSwitches(settings.path(), restarted);
+    EXPECT_FALSE(restarted.autoRateEnabled);
+
+    ASSERT_TRUE(switchAutoRating(*program, true));
+    loop.advance(60000);
+    EXPECT_EQ(marketplace->site().ratings().size(), 2u);
+    EXPECT_TRUE(tray.working);
+}
+
 class RatingByHand : public ProgramRun {
 protected:
     void SetUp() override {
@@ -289,6 +315,84 @@ TEST_F(RatingByHand, DoubleClicksRateOneOrder) {
     doubleClick(ListRole::pending);
     EXPECT_EQ(pendingList.findRow(refused), 0);
     EXPECT_EQ(statusBar.parts[1], gbk("评价失败：淘宝没有确认这次评价")) << "and it says so";
+}
+
+// No bad rating goes out before the seller has seen whom it goes to and what
+// it says; cancelled, nothing goes out and the rows stay.
+TEST_F(RatingByHand, BadRatingsAskFirstUnlessTheAccountSaysOtherwise) {
+    struct Case {
+        const char* what;
+        bool byMenu;
+        bool confirmationOn;
+        MemoryConfirmationReply reply;
+        bool posted;
+    };
+    using Reply = MemoryConfirmationReply;
+    const Case cases[] = {
+        {"menu, confirmed", true, true, Reply::rate, true},
+        {"menu, cancelled", true, true, Reply::cancel, false},
+        {"double click, confirmed", false, true, Reply::rate, true},
+        {"double click, cancelled", false, true, Reply::cancel, false},
+        {"menu, confirmation off", true, false, Reply::cancel, true},
+        {"double click, confirmation off", false, false, Reply::cancel, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(switchBadRatingConfirmation(*program, c.confirmationOn));
+        confirmation.asked.clear();
+        confirmation.reply = c.reply;
+        const std::size_t ratingsBefore = marketplace->site().ratings().size();
+        const std::string first = ratedList.cellText(0, 0), second = ratedList.cellText(1, 0);
+        const std::string buyer = ratedList.cellText(0, 1);
+        ASSERT_TRUE(saveBadRatePreset(settings.path(), program->state, first, gbk("拍下不付款")));
+        if (c.byMenu) {
+            ratedList.select({0, 1});
+            ASSERT_TRUE(rateSelected(ListRole::rated));
+        } else {
+            ratedList.select({0});
+            doubleClick(ListRole::rated);
+        }
+        const std::size_t posted = marketplace->site().ratings().size() - ratingsBefore;
+        if (!c.confirmationOn) {
+            EXPECT_TRUE(confirmation.asked.empty());
+        } else {
+            ASSERT_EQ(confirmation.asked.size(), 1u);
+            const auto& asked = confirmation.asked[0];
+            ASSERT_EQ(asked.size(), c.byMenu ? 2u : 1u);
+            EXPECT_EQ(asked[0].orderId, first);
+            EXPECT_EQ(asked[0].buyerName, buyer);
+            EXPECT_EQ(asked[0].text, gbk("拍下不付款")) << "the order's preset";
+            if (c.byMenu) {
+                EXPECT_EQ(asked[1].orderId, second);
+                EXPECT_EQ(asked[1].text, gbk("互相的！")) << "the general bad text";
+            }
+        }
+        EXPECT_EQ(posted, c.posted ? (c.byMenu ? 2u : 1u) : 0u);
+        EXPECT_EQ(ratedList.findRow(first) < 0, c.posted);
+        if (!c.posted) {
+            EXPECT_EQ(statusBar.parts[1], gbk("已取消差评，没有发出评价。"));
+        }
+    }
+}
+
+// While the seller decides, other handlers run; an order another command
+// rated meanwhile is not rated a second time once the seller confirms.
+TEST_F(RatingByHand, AnOrderRatedWhileTheSellerDecidesIsNotRatedAgain) {
+    const std::string first = ratedList.cellText(0, 0);
+    confirmation.reply = MemoryConfirmationReply::holdBack;
+    ratedList.select({0});
+    ASSERT_TRUE(rateSelected(ListRole::rated));
+    doubleClick(ListRole::rated);
+    loop.runEvents();
+    ASSERT_EQ(confirmation.asked.size(), 2u) << "the turn passed on while the menu's waited";
+
+    confirmation.answer(true);  // the menu's
+    loop.runEvents();
+    ASSERT_EQ(marketplace->site().ratings().size(), 1u);
+    EXPECT_LT(ratedList.findRow(first), 0);
+    confirmation.answer(true);  // the double click's
+    loop.runEvents();
+    EXPECT_EQ(marketplace->site().ratings().size(), 1u) << "rated once";
 }
 
 class Fallbacks : public ProgramRun {

@@ -29,7 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::gbk;
 
-const char* const thresholds[] = {"3", "7", "12", "-1"};
+const int thresholds[] = {3, 7, 12, 15};
 const char* const goodTexts[] = {"欢迎再来！", "谢谢惠顾，祝您生活愉快", "好评"};
 const char* const presets[] = {"拍下不付款", "恶意差评", "无理退货，多次骚扰"};
 constexpr const char* presetOrder = "3100000000001000";
@@ -49,9 +49,9 @@ struct Contents {
 // another order's preset in the preset file.
 void seed(const fs::path& dir) {
     SharedState other = account("隔壁小铺");
-    saveAutoRateDays(dir, other, "9");
+    saveAutoRateDays(dir, other, 9);
     SharedState shop = account("星光小店");
-    saveAutoRateDays(dir, shop, "5");
+    saveAutoRateDays(dir, shop, 5);
     saveRateText(dir, shop, RateKind::good, gbk("欢迎光临！"));
     saveBadRatePreset(dir, shop, "3100000000009000", gbk("另一单的预置"));
     saveBadRatePreset(dir, shop, presetOrder, gbk("第一版预置"));
@@ -79,7 +79,7 @@ Contents possibleContents() {
     contents.goodText.insert(readFileOrEmpty(files.goodText));
     contents.presets.insert(readFileOrEmpty(files.presets));
     SharedState shop = account("星光小店");
-    for (const char* days : thresholds) {
+    for (const int days : thresholds) {
         saveAutoRateDays(dir, shop, days);
         contents.config.insert(readFileOrEmpty(files.config));
     }

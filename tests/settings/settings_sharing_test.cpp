@@ -36,7 +36,7 @@ int saveAndWatch(const std::filesystem::path& dir, const char* mine, const char*
     };
     int lost = 0, lastSeen = 0;
     for (int value = 1; value <= savesEach; ++value) {
-        if (!saveAutoRateDays(dir, own, std::to_string(value)))
+        if (!saveAutoRateDays(dir, own, value))
             ++lost;
         lost += stored(mine) != value;
         const int seen = stored(theirs);  // the other's value only grows

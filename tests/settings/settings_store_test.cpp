@@ -76,26 +76,36 @@ TEST_F(SettingsStore, ThresholdReadsAsADecimalWithFiveAsTheDefault) {
     }
 }
 
-TEST_F(SettingsStore, SavedThresholdsAreStoredAsTyped) {
-    struct Case {
-        std::string_view typed, stored;
-        std::int32_t days, afterNextLogin;
-    };
-    const Case cases[] = {
-        {"", "5", 5, 5},      {"2.5", "2.5", 2, 2}, {"-", "-", 0, 5},
-        {"10", "10", 10, 10}, {"-3", "-3", -3, -3},
-    };
+TEST_F(SettingsStore, ThresholdAndSwitchesReadBackAtTheNextLogin) {
     ASSERT_TRUE(writeProfileString(dir / "Config.ini", gbk("其他店"), gbk("自动评价时间"), "9"));
-    for (const Case& c : cases) {
-        EXPECT_TRUE(saveAutoRateDays(dir, state, c.typed));
-        EXPECT_EQ(state.autoRateDays, c.days) << c.typed;
-        EXPECT_EQ(readProfileString(dir / "Config.ini", state.accountName, gbk("自动评价时间")),
-                  c.stored);
-        loadAutoRateDays(dir, state);
-        EXPECT_EQ(state.autoRateDays, c.afterNextLogin) << c.typed;
-    }
-    EXPECT_EQ(readProfileString(dir / "Config.ini", gbk("其他店"), gbk("自动评价时间")), "9")
-        << "another account's threshold is kept";
+    loadAccountSwitches(dir, state);
+    EXPECT_TRUE(state.autoRateEnabled) << "an account that never saved them";
+    EXPECT_TRUE(state.confirmBadRatings);
+
+    EXPECT_TRUE(saveAutoRateDays(dir, state, 12));
+    EXPECT_TRUE(saveAutoRateEnabled(dir, state, false));
+    EXPECT_TRUE(saveConfirmBadRatings(dir, state, false));
+    EXPECT_EQ(readProfileString(dir / "Config.ini", state.accountName, gbk("自动评价时间")), "12");
+    EXPECT_EQ(readProfileString(dir / "Config.ini", state.accountName, gbk("启用自动评价")), "0");
+
+    SharedState nextLogin;
+    nextLogin.accountName = state.accountName;
+    loadAutoRateDays(dir, nextLogin);
+    loadAccountSwitches(dir, nextLogin);
+    EXPECT_EQ(nextLogin.autoRateDays, 12);
+    EXPECT_FALSE(nextLogin.autoRateEnabled);
+    EXPECT_FALSE(nextLogin.confirmBadRatings);
+
+    SharedState other;
+    other.accountName = gbk("其他店");
+    loadAutoRateDays(dir, other);
+    loadAccountSwitches(dir, other);
+    EXPECT_EQ(other.autoRateDays, 9) << "another account's section is kept";
+    EXPECT_TRUE(other.autoRateEnabled);
+
+    EXPECT_TRUE(saveAutoRateEnabled(dir, nextLogin, true));
+    loadAccountSwitches(dir, state);
+    EXPECT_TRUE(state.autoRateEnabled);
 }
 
 TEST_F(SettingsStore, SavedTextsReplaceTheValueAndTheFile) {
@@ -137,12 +147,12 @@ TEST_F(SettingsStore, PresetsAreReadFoundAndSavedPerOrder) {
 
 TEST_F(SettingsStore, FailedWritesChangeTheValuesAndKeepTheFiles) {
     loadRateTexts(dir, state);
-    ASSERT_TRUE(saveAutoRateDays(dir, state, "7"));
+    ASSERT_TRUE(saveAutoRateDays(dir, state, 7));
     ASSERT_TRUE(saveBadRatePreset(dir, state, "1001", "old"));
     const std::string configBefore = config();
     {
         const test::WriteProtection readOnly(dir, fs::perms::owner_read | fs::perms::owner_exec);
-        EXPECT_FALSE(saveAutoRateDays(dir, state, "3"));
+        EXPECT_FALSE(saveAutoRateDays(dir, state, 3));
         EXPECT_EQ(state.autoRateDays, 3);
         EXPECT_FALSE(saveRateText(dir, state, RateKind::good, "new"));
         EXPECT_EQ(state.goodRateText, "new");
@@ -198,7 +208,7 @@ TEST_F(SettingsStore, ChineseNamesWithBracketOrLetterTrailBytesAreAccountsOfThei
     for (int i = 0; i < 5; ++i) {
         SharedState account;
         account.accountName = gbk(names[i]);
-        ASSERT_TRUE(saveAutoRateDays(dir, account, std::to_string(i + 1))) << names[i];
+        ASSERT_TRUE(saveAutoRateDays(dir, account, i + 1)) << names[i];
         ASSERT_TRUE(saveRateText(dir, account, RateKind::good, gbk(names[i]) + "!")) << names[i];
         ASSERT_TRUE(saveBadRatePreset(dir, account, "3100000000000001", gbk(names[i]))) << names[i];
     }
@@ -225,7 +235,7 @@ TEST_F(SettingsStore, ANinetyCharacterNameSavesItsThresholdAndFailsCleanlyOnText
     SharedState longName;
     for (int i = 0; i < 90; ++i)
         longName.accountName += gbk("店");
-    ASSERT_TRUE(saveAutoRateDays(dir, longName, "8"));
+    ASSERT_TRUE(saveAutoRateDays(dir, longName, 8));
     longName.autoRateDays = 0;
     loadAutoRateDays(dir, longName);
     EXPECT_EQ(longName.autoRateDays, 8);

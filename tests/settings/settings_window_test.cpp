@@ -16,8 +16,8 @@ namespace {
 using test::gbk;
 
 struct MemoryForm final : SettingsForm {
-    std::string good, bad, days, order, preset;
-    bool closed = false;
+    std::string good, bad, days, order, preset, daysNote;
+    bool closed = false, autoRating = false, confirmation = false;
     std::string goodText() const override { return good; }
     void setGoodText(std::string_view t) override { good = t; }
     std::string badText() const override { return bad; }
@@ -28,6 +28,11 @@ struct MemoryForm final : SettingsForm {
     void setPresetOrder(std::string_view t) override { order = t; }
     std::string presetText() const override { return preset; }
     void setPresetText(std::string_view t) override { preset = t; }
+    void setDaysNote(std::string_view t) override { daysNote = t; }
+    bool autoRatingOn() const override { return autoRating; }
+    void setAutoRatingOn(bool on) override { autoRating = on; }
+    bool confirmationOn() const override { return confirmation; }
+    void setConfirmationOn(bool on) override { confirmation = on; }
     void close() override { closed = true; }
     void showNote(std::string_view t) override { note = t; }
     std::string note;
@@ -40,6 +45,7 @@ protected:
         program->state.accountName = gbk("店主");
         loadRateTexts(settings.path(), program->state);
         loadAutoRateDays(settings.path(), program->state);
+        loadAccountSwitches(settings.path(), program->state);
         onSettingsWindowCreated(*program, form);
     }
     MemoryForm form;
@@ -49,6 +55,9 @@ TEST_F(SettingsWindow, OpensWithTheCurrentValues) {
     EXPECT_EQ(form.good, gbk("欢迎光临！"));
     EXPECT_EQ(form.bad, gbk("互相的！"));
     EXPECT_EQ(form.days, "5");
+    EXPECT_EQ(form.daysNote, gbk("天。（注:当少于这个时间后程序将自动评价）"));
+    EXPECT_TRUE(form.autoRating);
+    EXPECT_TRUE(form.confirmation);
     EXPECT_FALSE(form.closed);
 
     program->state.accountName.clear();
@@ -67,6 +76,90 @@ TEST_F(SettingsWindow, SubmittingSavesTheThresholdAndTheTextsThatAreNotEmpty) {
     EXPECT_EQ(readFileOrEmpty(settings.path() / "店主_好评 .TXT"), gbk("欢迎光临！"));
     EXPECT_EQ(readFileOrEmpty(settings.path() / "店主_差评 .TXT"), gbk("差评"));
     EXPECT_NE(readFileOrEmpty(settings.path() / "Config.ini").find("=5"), std::string::npos);
+}
+
+// What the box shows is what the program uses, now and after a restart; a
+// value the program would read otherwise is refused with its reason, and
+// nothing of that submit is saved.
+TEST_F(SettingsWindow, TheThresholdBoxTakesWholeDaysFromOneToFifteen) {
+    struct Case {
+        std::string typed;
+        std::optional<std::int32_t> used;  // none: refused
+        const char* daysNote;
+    };
+    const char* const usual = "天。（注:当少于这个时间后程序将自动评价）";
+    const Case cases[] = {
+        {"1", 1, usual},
+        {"7", 7, usual},
+        {" 9 ", 9, usual},
+        {"07", 7, usual},
+        {"", 5, usual},
+        {"15", 15, "天。即列表中的订单下次检查时全部评价。"},
+        {"0", std::nullopt, "天。须为 1 到 15 的整数天，未保存。"},
+        {"16", std::nullopt, "天。须为 1 到 15 的整数天，未保存。"},
+        {"100", std::nullopt, "天。须为 1 到 15 的整数天，未保存。"},
+        {"2.5", std::nullopt, "天。须为 1 到 15 的整数天，未保存。"},
+        {"-", std::nullopt, "天。须为 1 到 15 的整数天，未保存。"},
+        {"-3", std::nullopt, "天。须为 1 到 15 的整数天，未保存。"},
+        {"abc", std::nullopt, "天。须为 1 到 15 的整数天，未保存。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        form.days = "3";
+        form.good = gbk("好评");
+        submitSettings(*program, form);
+        ASSERT_EQ(program->state.autoRateDays, 3);
+
+        form.days = c.typed;
+        form.good = gbk("另一句好评");
+        submitSettings(*program, form);
+        EXPECT_EQ(form.daysNote, gbk(c.daysNote));
+        const std::int32_t expected = c.used.value_or(3);
+        EXPECT_EQ(program->state.autoRateDays, expected);
+        EXPECT_EQ(program->state.goodRateText, gbk(c.used ? "另一句好评" : "好评"));
+        if (c.used) {
+            EXPECT_EQ(form.note, gbk("已保存"));
+            EXPECT_EQ(form.days, std::to_string(*c.used)) << "the box shows what is used";
+        } else {
+            EXPECT_EQ(form.note, gbk("未保存：时限须为 1 到 15 天"));
+        }
+        SharedState restarted;
+        restarted.accountName = program->state.accountName;
+        loadAutoRateDays(settings.path(), restarted);
+        EXPECT_EQ(restarted.autoRateDays, expected) << "the same after a restart";
+    }
+}
+
+TEST_F(SettingsWindow, TheSwitchesTakeEffectAtOnceAndAreKept) {
+    form.autoRating = false;
+    autoRatingSwitched(*program, form);
+    EXPECT_FALSE(program->state.autoRateEnabled);
+    EXPECT_EQ(form.note, gbk("已保存"));
+    EXPECT_TRUE(
+        tray.tip.ends_with(gbk("自动评价已暂停：上次读取 --:--，下次读取 --:--，今日已评价 0 个")));
+    form.confirmation = false;
+    confirmationSwitched(*program, form);
+    EXPECT_FALSE(program->state.confirmBadRatings);
+
+    SharedState restarted;
+    restarted.accountName = program->state.accountName;
+    loadAccountSwitches(settings.path(), restarted);
+    EXPECT_FALSE(restarted.autoRateEnabled);
+    EXPECT_FALSE(restarted.confirmBadRatings);
+
+    MemoryForm reopened;
+    onSettingsWindowCreated(*program, reopened);
+    EXPECT_FALSE(reopened.autoRating);
+    EXPECT_FALSE(reopened.confirmation);
+    {
+        test::WriteProtection readOnly(settings.path(), std::filesystem::perms::owner_read |
+                                                            std::filesystem::perms::owner_exec);
+        form.autoRating = true;
+        autoRatingSwitched(*program, form);
+        EXPECT_TRUE(program->state.autoRateEnabled) << "the seller's word holds for this run";
+        EXPECT_EQ(form.note, gbk("未能保存：设置文件无法写入"));
+        EXPECT_EQ(statusBar.parts[1], gbk("自动评价已恢复（设置文件无法写入，仅本次运行有效）"));
+    }
 }
 
 TEST_F(SettingsWindow, PresetsAreFoundAndSubmitted) {

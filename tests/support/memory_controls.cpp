@@ -250,6 +250,25 @@ void MemoryPopup::openPopupWindow(std::function<void()> closed) {
     closed();
 }
 
+void MemoryConfirmation::ask(const std::vector<BadRatingToConfirm>& ratings,
+                             std::function<void(bool)> answered) {
+    asked.push_back(ratings);
+    if (onAsk)
+        onAsk();
+    if (reply == Reply::holdBack)
+        pending.push_back(std::move(answered));
+    else
+        answered(reply == Reply::rate);
+}
+
+void MemoryConfirmation::answer(bool rate) {
+    if (pending.empty())
+        return;
+    auto answered = std::move(pending.front());
+    pending.erase(pending.begin());
+    answered(rate);
+}
+
 std::string FixedPictures::iconPixels(std::string_view imageBytes) const {
     if (!imageBytes.starts_with("\x89PNG"))
         return {};

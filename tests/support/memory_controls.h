@@ -166,7 +166,8 @@ public:
     std::vector<std::string> scripts;
     std::string html;
     std::string shownPage;
-    std::string foreignHost;  // the host the strip above the pane names  // the program's own page, shown in place of one that did not load
+    std::string foreignHost;  // the host the strip above the pane names  // the program's own page,
+                              // shown in place of one that did not load
 
 private:
     EventLoop& loop_;
@@ -182,6 +183,20 @@ struct MemoryPopup final : PopupOpener {
     Program* program = nullptr;
     std::vector<std::string> shown;
     void openPopupWindow(std::function<void()> closed) override;
+};
+
+// The seller's answer to a bad-rating confirmation, given as it opens
+// (after `onAsk`), or held back for the test to give with `answer`, to the
+// confirmations held back in the order they opened.
+struct MemoryConfirmation final : BadRatingConfirmation {
+    void ask(const std::vector<BadRatingToConfirm>& ratings,
+             std::function<void(bool)> answered) override;
+    void answer(bool rate);  // to the first confirmation held back
+    enum class Reply { rate, cancel, holdBack };
+    Reply reply = Reply::rate;
+    std::function<void()> onAsk;
+    std::vector<std::vector<BadRatingToConfirm>> asked;
+    std::vector<std::function<void(bool)>> pending;
 };
 
 struct MemoryClipboard final : Clipboard {

@@ -57,9 +57,10 @@ void ProgramTest::start(marketsim::Scenario scenario) {
         .hosts = marketplace->hosts(),
         .settingsDirectory = settings.path(),
         .cookies = cookies,
-        .controls = Controls{pendingList, ratedList, statusBar, *autoRateTimer, *refreshTimer,
-                             *resyncTimer, *paneRetryTimer, *pane, popup, clipboard, tray, handlers,
-                             window, pictures, loop.clock, *journalInUse, *logInUse},
+        .controls =
+            Controls{pendingList, ratedList, statusBar, *autoRateTimer, *refreshTimer, *resyncTimer,
+                     *paneRetryTimer, *pane, popup, confirmation, clipboard, tray, handlers, window,
+                     pictures, loop.clock, *journalInUse, *logInUse},
     });
     popup.program = program.get();
     pane->attach(*program);
@@ -86,9 +87,10 @@ void ProgramTest::startOffline() {
         .hosts = productionHosts(),
         .settingsDirectory = settings.path(),
         .cookies = cookies,
-        .controls = Controls{pendingList, ratedList, statusBar, *autoRateTimer, *refreshTimer,
-                             *resyncTimer, *paneRetryTimer, *pane, popup, clipboard, tray, handlers,
-                             window, pictures, loop.clock, *journalInUse, *logInUse},
+        .controls =
+            Controls{pendingList, ratedList, statusBar, *autoRateTimer, *refreshTimer, *resyncTimer,
+                     *paneRetryTimer, *pane, popup, confirmation, clipboard, tray, handlers, window,
+                     pictures, loop.clock, *journalInUse, *logInUse},
     });
     popup.program = program.get();
 }

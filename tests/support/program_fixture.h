@@ -50,6 +50,7 @@ protected:
     std::unique_ptr<MemoryTimer> paneRetryTimer;
     std::unique_ptr<MemoryPane> pane;
     MemoryPopup popup;
+    MemoryConfirmation confirmation;
     MemoryClipboard clipboard;
     MemoryTray tray;
     MemoryWindow window;

@@ -22,6 +22,7 @@
 #include "shell/window_chrome.h"
 #include "support/gbk_text.h"
 #include "text/gbk_texts.h"
+#include "ui/bad_rating_dialog.h"
 #include "ui/flat_button.h"
 #include "ui/gbk_qt.h"
 #include "ui/history_window.h"
@@ -200,7 +201,7 @@ private slots:
 
         pending.topLevelItem(1)->setSelected(true);
         const QString second = pending.topLevelItem(1)->text(0);
-        chooseFromTheOrderMenu(pending, QStringLiteral("评价选中订单"));
+        chooseFromTheOrderMenu(pending, QStringLiteral("好评选中订单"));
         const std::set<std::string> rated = ratedOrderIds(*session->marketplace, "1");
         QVERIFY(rated.count(first.toStdString()));
         QVERIFY(rated.count(second.toStdString()));
@@ -280,12 +281,16 @@ private slots:
     void aDoubleClickOnRatedListRatesBadAndShowsTheRatingInThePopup() {
         QTreeWidget& rated = window().ratedListView();
         const QString order = rated.topLevelItem(0)->text(0);
+        const QString buyer = rated.topLevelItem(0)->text(1);
         test::selectOnly(rated, 0);
 
+        // First the question, which names the buyer and the text and has no
+        // default button: Enter rates nobody. The popup opens once it is answered.
+        QString asked;
         QString shownAddress;
         QString shownTitle;
         QSize outerSize;
-        test::whenModalOpens([&](QWidget* modal) {
+        const auto inThePopup = [&](QWidget* modal) {
             auto* popup = qobject_cast<ui::PopupBrowserWindow*>(modal);
             QVERIFY(popup != nullptr);
             QWebEngineView& view = popup->popupBrowserView();
@@ -296,6 +301,16 @@ private slots:
             QCOMPARE(view.geometry(), QRect(-144, -152, 1144, 800));
             test::saveScreenshot(*popup, "popup-window.png");
             popup->close();
+        };
+        test::whenModalOpens([&](QWidget* modal) {
+            auto* question = qobject_cast<ui::BadRatingDialog*>(modal);
+            QVERIFY(question != nullptr);
+            asked = question->ratingsView().toPlainText();
+            QTest::keyClick(question, Qt::Key_Return);
+            QVERIFY(question->isVisible());
+            test::saveScreenshot(*question, "bad-rating-question.png");
+            test::whenModalOpens(inThePopup);
+            QTest::mouseClick(&question->rateButton(), Qt::LeftButton);
         });
         const QRect cell = rated.visualItemRect(rated.topLevelItem(0));
         QTest::mouseClick(rated.viewport(), Qt::LeftButton, {}, cell.center());
@@ -304,6 +319,8 @@ private slots:
         QVERIFY(session->settle());
 
         QVERIFY(ratedOrderIds(*session->marketplace, "-1").count(order.toStdString()));
+        QVERIFY2(asked.contains(buyer) && asked.contains(QStringLiteral("互相的！")),
+                 qPrintable(asked));
         QVERIFY2(shownAddress.contains("/RateDetailSeller.htm?parentTradeId=" + order),
                  qPrintable(shownAddress));
         // The popup shares the login: the page is the rating, not the login form.
@@ -311,6 +328,39 @@ private slots:
         QCOMPARE(outerSize, QSize(1004, 675));
         QVERIFY(session->desktop->program().state.popupAddress.empty());
         QVERIFY(rated.findItems(order, Qt::MatchExactly, 0).isEmpty());
+    }
+
+    // Over the rated list the menu's item says what it does, and cancelling
+    // its question (Escape) sends nothing and keeps the rows.
+    void theRatedListsMenuSaysBadAndACancelledQuestionRatesNobody() {
+        QTreeWidget& rated = window().ratedListView();
+        QVERIFY(rated.topLevelItemCount() >= 2);
+        test::selectOnly(rated, 0);
+        rated.topLevelItem(1)->setSelected(true);
+        const QString first = rated.topLevelItem(0)->text(0);
+        const std::set<std::string> before = ratedOrderIds(*session->marketplace, "-1");
+        QString itemText, asked;
+        test::whenModalOpens([&](QWidget* popup) {
+            auto* menu = qobject_cast<QMenu*>(popup);
+            QVERIFY(menu == &window().orderMenu());
+            itemText = window().rateSelectedItem()->text();
+            test::whenModalOpens([&](QWidget* modal) {
+                auto* question = qobject_cast<ui::BadRatingDialog*>(modal);
+                QVERIFY(question != nullptr);
+                asked = question->ratingsView().toPlainText();
+                QTest::keyClick(question, Qt::Key_Escape);
+            });
+            menu->setActiveAction(window().rateSelectedItem());
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        rightClick(rated);
+        QVERIFY(test::awaitModal());
+        QVERIFY(session->settle());
+        QCOMPARE(itemText, QStringLiteral("差评选中订单"));
+        QCOMPARE(asked.count(QStringLiteral("买家：")), 2);
+        QCOMPARE(ratedOrderIds(*session->marketplace, "-1"), before);
+        QVERIFY(!rated.findItems(first, Qt::MatchExactly, 0).isEmpty());
+        QCOMPARE(session->status(), QStringLiteral("已取消差评，没有发出评价。"));
     }
 
     void theSettingsWindowShowsTheValuesAndItsSubmitWritesTheFiles() {

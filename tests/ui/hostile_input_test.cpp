@@ -113,10 +113,17 @@ private slots:
             clipboard->setText(QStringLiteral("abc-12.5"));
             settings->autoRateDaysBox().selectAll();
             settings->autoRateDaysBox().paste();
-            QCOMPARE(settings->autoRateDaysBox().text(), QStringLiteral("abc"));
+            QCOMPARE(settings->autoRateDaysBox().text(), QStringLiteral("ab"));
             clipboard->setText(QStringLiteral("订单 31000\n00001"));
             settings->presetOrderBox().paste();
             QVERIFY(!settings->presetOrderBox().text().isEmpty());
+            // Letters pasted into the threshold are no number of days: the
+            // window says so and saves nothing of that submit.
+            QTest::mouseClick(&settings->saveSettingsButton(), Qt::LeftButton);
+            QCOMPARE(settings->daysNote().text(),
+                     QStringLiteral("天。须为 1 到 15 的整数天，未保存。"));
+            QCOMPARE(session->desktop->program().state.goodRateText, gbk("欢迎光临！"));
+            settings->autoRateDaysBox().setText(QStringLiteral("7"));
             QTest::mouseClick(&settings->saveSettingsButton(), Qt::LeftButton);
             checked = true;
             settings->close();
@@ -128,9 +135,7 @@ private slots:
         const auto& state = session->desktop->program().state;
         QCOMPARE(state.goodRateText.size(), std::size_t(254));  // 127 whole characters
         QCOMPARE(state.badRateText, std::string(255, 'x'));
-        // Letters pasted into the threshold are no number: as the store reads
-        // such a text.
-        QCOMPARE(state.autoRateDays, 0);
+        QCOMPARE(state.autoRateDays, 7);
     }
 
     void theProgramGoesOnRatingWithTheTextAsCut() {

@@ -118,7 +118,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(QApplication::activePopupWidget() == &window.orderMenu(), 10000);
         test::selectOnly(pending, 1);  // a click that came while the menu was up
         for (QAction* action : window.orderMenu().actions())
-            if (action->text() == QStringLiteral("评价选中订单"))
+            if (action->text() == QStringLiteral("好评选中订单"))
                 action->trigger();
         window.orderMenu().close();
         QVERIFY(session->settle());

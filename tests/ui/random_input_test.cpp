@@ -28,6 +28,7 @@
 #include "settings/settings_paths.h"
 #include "support/gbk_text.h"
 #include "text/gbk_texts.h"
+#include "ui/bad_rating_dialog.h"
 #include "ui/gbk_qt.h"
 #include "ui/history_window.h"
 #include "ui/popup_browser_window.h"
@@ -86,7 +87,7 @@ public:
     bool daysSaved = false;
 
     void act() {
-        switch (pick(16)) {
+        switch (pick(17)) {
             case 0:
             case 1:
                 doubleClick(window().pendingListView());
@@ -131,6 +132,9 @@ public:
             case 14:
                 session_.clock.advanceSeconds(pick(3) * 86400 + pick(86400));
                 break;
+            case 15:
+                answerBadRatingQuestion();
+                break;
             default:
                 closePopups();
         }
@@ -144,6 +148,8 @@ public:
             menu->close();
         if (window().settingsWindow() != nullptr)
             window().settingsWindow()->close();
+        if (QDialog* question = window().badRatingDialog())
+            question->close();  // the close box: nothing goes out
         closePopups();
         if (ui::HistoryWindow* history = window().historyWindow()) {
             if (QWidget* dialog = history->exportDialog())
@@ -240,6 +246,15 @@ private:
         } else {
             dialog->close();
         }
+    }
+
+    // Bad ratings ask first: the seller rates, cancels, or lets it wait.
+    void answerBadRatingQuestion() {
+        auto* question = qobject_cast<ui::BadRatingDialog*>(window().badRatingDialog());
+        if (question == nullptr || !question->isVisible())
+            return;
+        QTest::mouseClick(pick(2) == 0 ? &question->rateButton() : &question->cancelButton(),
+                          Qt::LeftButton);
     }
 
     void closePopups() {

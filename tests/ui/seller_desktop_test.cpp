@@ -146,11 +146,11 @@ private slots:
         QVERIFY(!(pending.topLevelItem(0)->textAlignment(0) & Qt::AlignHCenter));
     }
 
-    void theThresholdBoxShowsAllThreeCharacters() {
+    void theThresholdBoxShowsBothCharacters() {
         inTheSettingsWindow([](ui::SettingsWindow& settings) {
             QLineEdit& box = settings.autoRateDaysBox();
-            box.setText(QStringLiteral("100"));
-            box.setCursorPosition(3);
+            box.setText(QStringLiteral("15"));
+            box.setCursorPosition(2);
             // The character at the box's left edge is the first: nothing scrolled away.
             const QRect inside = box.contentsRect();
             QCOMPARE(box.cursorPositionAt(QPoint(inside.left() + 1, inside.center().y())), 0);
@@ -167,7 +167,8 @@ private slots:
             const QImage empty = order.grab().toImage();
             compose(order);
             QVERIFY(order.grab().toImage() != empty);  // the composition shows
-            for (const QString& committed : {QStringLiteral("中文"), QStringLiteral("abc")}) {
+            for (const QString& committed :
+                 {QStringLiteral("中文"), QStringLiteral("abc"), QStringLiteral("2.5")}) {
                 typeThroughAnInputMethod(order, committed);
                 typeThroughAnInputMethod(days, committed);
             }
@@ -175,9 +176,9 @@ private slots:
             QCOMPARE(days.text(), QString());
             QCOMPARE(order.grab().toImage(), empty);  // and nothing stays of it
             typeThroughAnInputMethod(order, QStringLiteral("31-00"));
-            typeThroughAnInputMethod(days, QStringLiteral("2.5"));
+            typeThroughAnInputMethod(days, QStringLiteral("12"));
             QCOMPARE(order.text(), QStringLiteral("31-00"));
-            QCOMPARE(days.text(), QStringLiteral("2.5"));
+            QCOMPARE(days.text(), QStringLiteral("12"));
         });
     }
 
@@ -211,6 +212,34 @@ private slots:
             QCOMPARE(settings.presetOrderBox().text(), QStringLiteral("3100000000001000"));
             QVERIFY(settings.isVisible());
         });
+    }
+
+    // The tray's item and the settings window's box are one switch, named for
+    // what a click does now; the tip says when automatic rating is paused.
+    void theTrayAndTheSettingsWindowPauseAndResumeAutomaticRating() {
+        const tesmira::SharedState& state = session->desktop->program().state;
+        QAction* item = window().pauseItem();
+        emit window().trayMenu().aboutToShow();
+        QCOMPARE(item->text(), QStringLiteral("暂停自动评价"));
+        item->trigger();
+        QVERIFY(session->settle());
+        QVERIFY(!state.autoRateEnabled);
+        QVERIFY2(window().trayIcon().icon().toolTip().contains(QStringLiteral("自动评价已暂停")),
+                 qPrintable(window().trayIcon().icon().toolTip()));
+        emit window().trayMenu().aboutToShow();
+        QCOMPARE(item->text(), QStringLiteral("恢复自动评价"));
+
+        inTheSettingsWindow([&](ui::SettingsWindow& settings) {
+            QVERIFY(!settings.autoRatingBox().isChecked());
+            QVERIFY(settings.confirmationBox().isChecked());
+            settings.autoRatingBox().click();
+            QVERIFY(state.autoRateEnabled);
+            QCOMPARE(settings.note().text(), QStringLiteral("已保存"));
+            test::saveScreenshot(settings, "settings-switches.png");
+        });
+        QVERIFY(window().trayIcon().icon().toolTip().contains(QStringLiteral("自动评价运行中")));
+        emit window().trayMenu().aboutToShow();
+        QCOMPARE(item->text(), QStringLiteral("暂停自动评价"));
     }
 
     void theSettingsWindowMeasuresItsOuterSizeWithTheFrame() {
@@ -342,8 +371,8 @@ private slots:
             if (!action->isSeparator())
                 items << action->text();
         QCOMPARE(items, (QStringList{QStringLiteral("显示主窗口"), QStringLiteral("评价记录"),
-                                     QStringLiteral("开机自动启动"), QStringLiteral("导出诊断信息"),
-                                     QStringLiteral("退出")}));
+                                     QStringLiteral("暂停自动评价"), QStringLiteral("开机自动启动"),
+                                     QStringLiteral("导出诊断信息"), QStringLiteral("退出")}));
         const std::vector<tesmira::Cookie> before = session->desktop->cookies().cookies();
         QVERIFY(!before.empty());
         menu.actions().last()->trigger();

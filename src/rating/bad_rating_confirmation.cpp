@@ -1,0 +1,40 @@
+#include "rating/bad_rating_confirmation.h"
+
+#include <memory>
+
+#include "settings/settings_store.h"
+#include "text/gbk_texts.h"
+
+namespace tesmira {
+
+Task<bool> confirmBadRatings(Program& program, std::vector<std::string> orderIds) {
+    if (!program.state.confirmBadRatings || orderIds.empty())
+        co_return true;
+    Controls& c = program.controls;
+    std::vector<BadRatingToConfirm> ratings;
+    for (std::string& orderId : orderIds) {
+        const int row = c.ratedList.findRow(orderId);
+        std::string buyer = c.ratedList.cellText(row, RatedColumn::buyerName);
+        std::string text = badRatingTextFor(program.settingsDirectory, program.state, orderId);
+        ratings.push_back({std::move(orderId), std::move(buyer), std::move(text)});
+    }
+    // Shared with the window: an answer that comes after the program has
+    // ended writes to it, not to this frame.
+    auto answer = std::make_shared<bool>(false);
+    co_await c.handlers.waitFor([&c, &ratings, answer](std::function<void()> over) {
+        c.confirmation.ask(ratings, [answer, over = std::move(over)](bool rate) {
+            *answer = rate;
+            over();
+        });
+    });
+    // Read into a plain local first: GCC 12 handed the awaiting coroutine a
+    // wrong value for `co_return *answer;`.
+    const bool rate = *answer;
+    c.log.info(std::string(rate ? "bad rating confirmed" : "bad rating cancelled") +
+               " by the seller for " + std::to_string(ratings.size()) + " order(s)");
+    if (!rate)
+        c.statusBar.setText(1, gbk::badRatingCancelledText);
+    co_return rate;
+}
+
+}  // namespace tesmira

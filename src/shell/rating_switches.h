@@ -1,0 +1,15 @@
+#pragma once
+// The seller's switches over the account's ratings, from the tray's menu and
+// the settings window: automatic rating paused or running, and whether a bad
+// rating asks first. Each takes effect at once and is kept for the account;
+// a switch that could not be written still holds for this run, and says so.
+
+#include "core/program.h"
+
+namespace tesmira {
+
+// True when the switch was saved for the next runs too.
+bool switchAutoRating(Program& program, bool on);
+bool switchBadRatingConfirmation(Program& program, bool on);
+
+}  // namespace tesmira
