@@ -30,6 +30,7 @@ struct SeedOrder {
     std::optional<tesmira::LocalTime> dealTime;  // a fixed deal time instead
     int items = 1;
     bool dealTimeAsDataField = true;  // else the page shows only the confirm-time element
+    int shop = 0;                     // 1: the scenario's second shop's
 };
 
 enum class Endpoint {
@@ -99,6 +100,9 @@ struct Scenario {
     Scenario();
 
     Account account;
+    // Another shop of the same seller, with a login of its own: its orders
+    // are those seeded with shop 1, and a session sees only its own shop's.
+    std::optional<Account> secondShop;
     std::vector<SeedOrder> orders;
     std::string compression;  // "", "gzip" or "deflate"
     std::vector<FaultRule> faults;

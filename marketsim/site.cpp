@@ -261,6 +261,15 @@ bool Site::hasSession(const httplib::Request& request) const {
            !cookieOf(request, "tracknick").empty();
 }
 
+int Site::shopOf(const httplib::Request& request) const {
+    const auto found = sessions_.find(cookieOf(request, "_tb_sess"));
+    return found == sessions_.end() ? 0 : found->second;
+}
+
+const Account& Site::accountOf(int shop) const {
+    return shop == 1 && scenario_.secondShop ? *scenario_.secondShop : scenario_.account;
+}
+
 // A soak of a month serves hundreds of thousands of pages over thousands of
 // orders: the runs and the index are made here, when the orders change, not
 // for every page.
@@ -284,14 +293,15 @@ void Site::indexOrders() {
                      });
 }
 
-std::vector<const SeedOrder*> Site::unratedOrders(std::size_t first, std::size_t count) const {
+std::vector<const SeedOrder*> Site::unratedOrders(int shop, std::size_t first,
+                                                  std::size_t count) const {
     std::vector<const SeedOrder*> orders;
     if (unratedFixed_.size() + unratedRelative_.size() <= first)
         return orders;
     const std::int64_t now = scenario_.now().secondsSinceEpoch;
     auto fixed = unratedFixed_.begin();
     auto relative = unratedRelative_.begin();
-    for (std::size_t at = 0; at < first + count; ++at) {
+    for (std::size_t at = 0; at < first + count;) {
         const bool fixedLeft = fixed != unratedFixed_.end();
         const bool relativeLeft = relative != unratedRelative_.end();
         if (!fixedLeft && !relativeLeft)
@@ -306,15 +316,17 @@ std::vector<const SeedOrder*> Site::unratedOrders(std::size_t first, std::size_t
                 fixedTime > relativeTime || (fixedTime == relativeTime && *fixed < *relative);
         }
         const SeedOrder* order = takeFixed ? *fixed++ : *relative++;
-        if (at >= first)
+        if (order->shop != shop)
+            continue;
+        if (at++ >= first)
             orders.push_back(order);
     }
     return orders;
 }
 
-const SeedOrder* Site::findOrder(const std::string& orderId) const {
+const SeedOrder* Site::findOrder(const std::string& orderId, int shop) const {
     const auto found = ordersById_.find(orderId);
-    return found == ordersById_.end() ? nullptr : found->second;
+    return found == ordersById_.end() || found->second->shop != shop ? nullptr : found->second;
 }
 
 bool Site::answerFault(const std::string& fault, const httplib::Request& request,
@@ -411,7 +423,7 @@ void Site::handle(const httplib::Request& request, httplib::Response& response) 
     }
     switch (endpoint) {
         case Endpoint::homePage:
-            return reply(response, homePage(scenario_.account, hosts_.avatarHost) +
+            return reply(response, homePage(accountOf(shopOf(request)), hosts_.avatarHost) +
                                        filler(scenario_.homePagePadding));
         case Endpoint::soldOrdersQuery:
             return soldOrders(request, response);
@@ -428,7 +440,7 @@ void Site::handle(const httplib::Request& request, httplib::Response& response) 
         case Endpoint::ratePost:
             return ratePost(request, response, fault == siteFaultName(FaultKind::refuse));
         case Endpoint::ratingsPage:
-            return reply(response, ratingsPage(scenario_.account));
+            return reply(response, ratingsPage(accountOf(shopOf(request))));
         case Endpoint::rateDetailPage:
             return reply(response, rateDetailPage(request.get_param_value("parentTradeId")));
         default:
@@ -437,14 +449,18 @@ void Site::handle(const httplib::Request& request, httplib::Response& response) 
 }
 
 void Site::login(const httplib::Request& request, httplib::Response& response) {
-    const Account& account = scenario_.account;
     const std::string redirectTo = formValue(request.body, "redirectURL");
-    if (formValue(request.body, "TPL_username") != account.loginName ||
-        formValue(request.body, "TPL_password") != account.password) {
-        return reply(response, loginPage(account, redirectTo, true));
+    const std::string loginName = formValue(request.body, "TPL_username");
+    const std::string password = formValue(request.body, "TPL_password");
+    int shop = 0;
+    if (scenario_.secondShop && loginName == scenario_.secondShop->loginName)
+        shop = 1;
+    const Account& account = accountOf(shop);
+    if (loginName != account.loginName || password != account.password) {
+        return reply(response, loginPage(scenario_.account, redirectTo, true));
     }
     const std::string token = "s" + std::to_string(++nextSession_) + "x" + account.numericId;
-    sessions_.insert(token);
+    sessions_[token] = shop;
     const std::string domain = "; Domain=" + hosts_.cookieDomain + "; Path=/";
     response.set_header("Set-Cookie", "_tb_sess=" + token + domain + "; Secure; HttpOnly");
     response.set_header("Set-Cookie", "tracknick=" + percentEncoded(account.accountName) + domain);
@@ -466,9 +482,10 @@ void Site::soldOrders(const httplib::Request& request, httplib::Response& respon
         return reply(response, scenario_.soldOrdersAnswer(pageNumber));
     }
     std::vector<SoldOrderRow> rows;
-    if (formValue(request.body, "sellerNumID") == scenario_.account.numericId &&
+    const int shop = shopOf(request);
+    if (formValue(request.body, "sellerNumID") == accountOf(shop).numericId &&
         formValue(request.body, "commentStatus") == "I_HAS_NOT_COMMENT") {
-        for (const SeedOrder* order : unratedOrders((pageNumber - 1) * pageSize, pageSize)) {
+        for (const SeedOrder* order : unratedOrders(shop, (pageNumber - 1) * pageSize, pageSize)) {
             rows.push_back({order->orderId, order->buyerNick,
                             gbk(order->buyerRated ? "对方已评" : "双方未评")});
         }
@@ -481,7 +498,7 @@ void Site::soldOrders(const httplib::Request& request, httplib::Response& respon
 }
 
 void Site::orderDetail(const httplib::Request& request, httplib::Response& response) {
-    const SeedOrder* order = findOrder(request.get_param_value("biz_order_id"));
+    const SeedOrder* order = findOrder(request.get_param_value("biz_order_id"), shopOf(request));
     if (order == nullptr) {
         return reply(response, tradePage("订单不存在"));
     }
@@ -492,14 +509,16 @@ void Site::orderDetail(const httplib::Request& request, httplib::Response& respo
 
 void Site::rateForm(const httplib::Request& request, httplib::Response& response) {
     const std::string orderId = request.get_param_value("tradeID");
-    const SeedOrder* order = findOrder(orderId);
+    const int shop = shopOf(request);
+    const SeedOrder* order = findOrder(orderId, shop);
     if (order == nullptr || ratedBySeller_.count(orderId)) {
         return reply(response, noRateFormPage(orderId));
     }
     RateFormFields form = sampleRateForm(orderId, order->items);
     form.buyerNick = order->buyerNick;
-    form.sellerNick = scenario_.account.accountName;
+    form.sellerNick = accountOf(shop).accountName;
     servedForms_[form.parentTradeId] = form;
+    formShops_[form.parentTradeId] = shop;
     reply(response, rateFormPage(form));
 }
 
@@ -509,7 +528,9 @@ void Site::rateForm(const httplib::Request& request, httplib::Response& response
 void Site::ratePost(const httplib::Request& request, httplib::Response& response, bool refused) {
     const std::string parentTradeId = request.get_param_value("tradeID");
     const auto served = servedForms_.find(parentTradeId);
-    if (refused || served == servedForms_.end()) {
+    const int shop = shopOf(request);
+    // A form is taken only from the session of the shop it was served to.
+    if (refused || served == servedForms_.end() || formShops_[parentTradeId] != shop) {
         return reply(response, rateAnswerPage(false));
     }
     const RateFormFields& form = served->second;
@@ -586,7 +607,8 @@ void Site::ratePost(const httplib::Request& request, httplib::Response& response
     std::erase_if(unratedFixed_, rated);
     std::erase_if(unratedRelative_, rated);
     ratings_.push_back(
-        {form.parentTradeId, rateValue, rateContent, static_cast<int>(form.items.size())});
+        {form.parentTradeId, rateValue, rateContent, static_cast<int>(form.items.size()), shop});
+    formShops_.erase(form.parentTradeId);
     servedForms_.erase(served);
     reply(response, rateAnswerPage(true));
 }

@@ -27,6 +27,7 @@ struct PostedRating {
     std::string rateValue;
     std::string rateContent;  // GBK, decoded
     int items = 0;
+    int shop = 0;  // whose session posted it
 };
 
 class Site {
@@ -54,9 +55,10 @@ private:
     mutable std::mutex mutex_;
     Scenario scenario_;
     tesmira::MarketplaceHosts hosts_;
-    std::set<std::string> sessions_;
+    std::map<std::string, int> sessions_;  // each session's shop, by its token
     std::set<std::string> ratedBySeller_;
     std::map<std::string, RateFormFields> servedForms_;  // by parentTradeId
+    std::map<std::string, int> formShops_;               // which shop each was served to
     std::vector<PostedRating> ratings_;
     std::map<Endpoint, int> requestCounts_;
     int dataRequests_ = 0;
@@ -75,9 +77,14 @@ private:
 
     void indexOrders();
     bool hasSession(const httplib::Request& request) const;
-    // Up to `count` unrated orders from the `first` on, newest deal first.
-    std::vector<const SeedOrder*> unratedOrders(std::size_t first, std::size_t count) const;
-    const SeedOrder* findOrder(const std::string& orderId) const;
+    // The shop of the request's session (one it has).
+    int shopOf(const httplib::Request& request) const;
+    const Account& accountOf(int shop) const;
+    // Up to `count` of a shop's unrated orders from the `first` on, newest deal first.
+    std::vector<const SeedOrder*> unratedOrders(int shop, std::size_t first,
+                                                std::size_t count) const;
+    // The order of that number in the shop; none for another shop's.
+    const SeedOrder* findOrder(const std::string& orderId, int shop) const;
     // The answer's page, changed first as `pageChange_` says.
     void reply(httplib::Response& response, const std::string& body,
                const std::string& type = "text/html; charset=GBK", int status = 200) const;

@@ -136,6 +136,8 @@ public:
     virtual void setIcon(std::string_view iconBytes) = 0;
     virtual void setTitleLabel(std::string_view text) = 0;
     virtual void setLogoPicture(std::string_view imageBytes) = 0;
+    // Disabled, the settings window closes too if it is open: it shows the
+    // values of the session it was opened in.
     virtual void setSettingsEnabled(bool enabled) = 0;
     virtual void setCaptionsVisible(bool visible) = 0;  // the two list captions
     // Ends the process with exit code 0 once the event loop is back: a

@@ -29,6 +29,9 @@ struct SharedState {
     // then every marketplace request fails quietly.
     // Shared, not unique: whoever lets it go needs not know the client's type.
     std::shared_ptr<HttpRequest> httpRequest;
+    // Counts the sessions of the run: a chain of requests begun in an earlier
+    // one (another account's) stops at its next pause.
+    std::uint64_t sessionNumber = 0;
     RecoveryState recovery;                // what keeps the work going unattended
     Activity activity;                     // what the seller reads at a glance
     bool journalWriteFailed = false;       // an attempt could not be recorded

@@ -75,6 +75,8 @@ Task<bool> lookUpDeadlines(Program& program) {
         ++activity.dealTimesRead;
         showActivity(program);
         co_await c.handlers.pause(pauseAfterEachOrderMs);
+        if (chain.outdated())
+            co_return false;  // the rows are another account's now
     }
     sortPendingByTime(program, PendingColumn::dealTime);
     c.statusBar.setText(1, gbk::dataReadText);

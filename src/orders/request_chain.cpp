@@ -6,7 +6,10 @@
 namespace tesmira {
 
 RequestChain::RequestChain(Program& program, ChainKind kind)
-    : program_(program), kind_(kind), outermost_(!program.state.recovery.chainRunning) {
+    : program_(program),
+      kind_(kind),
+      outermost_(!program.state.recovery.chainRunning),
+      sessionNumber_(program.state.sessionNumber) {
     RecoveryState& recovery = program_.state.recovery;
     if (outermost_) {
         recovery.chainRunning = true;
@@ -17,7 +20,7 @@ RequestChain::RequestChain(Program& program, ChainKind kind)
 RequestChain::~RequestChain() {
     RecoveryState& recovery = program_.state.recovery;
     // A chain whose frames go because the program ends schedules nothing.
-    if (outermost_ && !program_.controls.handlers.closed()) {
+    if (outermost_ && !outdated() && !program_.controls.handlers.closed()) {
         recovery.chainRunning = false;
         const bool readSoldOrders = kind_ == ChainKind::soldOrders;
         Activity& activity = program_.state.activity;
@@ -31,7 +34,12 @@ RequestChain::~RequestChain() {
 }
 
 void RequestChain::endedEarly() {
-    program_.state.recovery.chainEndedEarly = true;
+    if (!outdated())
+        program_.state.recovery.chainEndedEarly = true;
+}
+
+bool RequestChain::outdated() const {
+    return program_.state.sessionNumber != sessionNumber_;
 }
 
 bool requestChainRunning(const Program& program) {

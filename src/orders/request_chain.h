@@ -25,11 +25,15 @@ public:
 
     // Something in the chain ended before its work was done.
     void endedEarly();
+    // Another account's session has begun since the chain began: the chain
+    // makes no further request, and its end leaves the new session's state be.
+    bool outdated() const;
 
 private:
     Program& program_;
     ChainKind kind_;
     bool outermost_;
+    std::uint64_t sessionNumber_;
 };
 
 bool requestChainRunning(const Program& program);

@@ -18,12 +18,14 @@ void setResyncTimer(Program& program, int milliseconds) {
 
 // Every page, with a pause between pages: a seller with thousands of orders
 // keeps a window that answers. False when a page ended the query early.
-Task<bool> readEveryPage(Program& program) {
+Task<bool> readEveryPage(Program& program, const RequestChain& chain) {
     int pageNumber = 1;
     while (true) {
         switch (co_await querySoldOrdersPage(program, pageNumber)) {
             case QueryStep::nextPage:
                 co_await program.controls.handlers.pause(pauseBetweenPagesMs);
+                if (chain.outdated())
+                    co_return false;
                 continue;
             case QueryStep::endedEarly:
                 co_return false;
@@ -48,7 +50,7 @@ Task<void> resyncTick(Program& program) {
         co_return;
     }
     RequestChain chain(program, ChainKind::soldOrders);
-    if (!co_await readEveryPage(program) || !co_await lookUpDeadlines(program)) {
+    if (!co_await readEveryPage(program, chain) || !co_await lookUpDeadlines(program)) {
         chain.endedEarly();
         // The orders whose deal times are known go on being rated meanwhile.
         c.autoRateTimer.setInterval(autoRatePeriodMs);

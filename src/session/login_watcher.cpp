@@ -57,7 +57,8 @@ Task<void> documentLoaded(Program& program, std::string address, std::string htm
         c.statusBar.setText(1, gbk::enterVerificationCodeText);
         c.loginBrowser.show();
         c.loginBrowser.raise();
-    } else if (isHomePage(hosts, address) && program.state.accountName.empty()) {
+    } else if (isHomePage(hosts, address) &&
+               (program.state.accountName.empty() || namesAnotherAccount(program, html))) {
         co_await startSession(program, std::move(html));
     } else if (isLoginPage(hosts, address)) {
         sessionLapsed(program);

@@ -13,6 +13,49 @@
 #include "text/gbk_texts.h"
 
 namespace tesmira {
+namespace {
+
+// Shown in the title, the tray and the balloons: a name of sensible length.
+std::string shownName(const AccountProfile& profile) {
+    return cutGbk(profile.accountName, longestName);
+}
+
+void clearList(OrderList& list) {
+    for (int row = list.rowCount() - 1; row >= 0; --row)
+        list.deleteRow(row);
+}
+
+// Leaves the old account's session: its rows, its retries and back-offs, and
+// the chains of requests begun for it, which stop at their next pause.
+void leaveSession(Program& program) {
+    SharedState& state = program.state;
+    Controls& c = program.controls;
+    c.log.info("another account logged in: the session starts again for it");
+    ++state.sessionNumber;
+    // Its boxes hold the old account's texts, which must not be saved as the new one's.
+    c.window.setSettingsEnabled(false);
+    clearList(c.pendingList);
+    clearList(c.ratedList);
+    state.recovery = RecoveryState{};
+    Activity& activity = state.activity;
+    activity.soldOrdersPage = activity.dealTimesRead = activity.dealTimesToRead = 0;
+    activity.lastReadAt = activity.nextReadAt = 0;
+    activity.unreadablePage.reset();
+    activity.pageChecks = {};
+    activity.verificationAsked = false;
+    state.popupAddress.clear();
+}
+
+}  // namespace
+
+bool namesAnotherAccount(const Program& program, std::string_view homePage) {
+    if (program.state.accountName.empty())
+        return false;
+    const auto profile = readAccountProfile(homePage);
+    return profile && isOrderNumber(profile->sellerNumId) &&
+           shownName(*profile) != program.state.accountName;
+}
+
 Task<void> startSession(Program& program, std::string homePage) {
     const auto profile = readAccountProfile(homePage);
     // The seller's id goes into the query's body and the avatar's address as
@@ -24,8 +67,10 @@ Task<void> startSession(Program& program, std::string homePage) {
     pageRead(program, PageKind::homePage);
     SharedState& state = program.state;
     Controls& c = program.controls;
-    // Shown in the title, the tray and the balloons: a name of sensible length.
-    state.accountName = cutGbk(profile->accountName, longestName);
+    const bool switched = !state.accountName.empty();
+    if (switched)
+        leaveSession(program);
+    state.accountName = shownName(*profile);
     state.sellerNumId = profile->sellerNumId;
     loadRateTexts(program.settingsDirectory, state);
     loadAutoRateDays(program.settingsDirectory, state);
@@ -45,6 +90,10 @@ Task<void> startSession(Program& program, std::string homePage) {
     state.activeListName = gbk::pendingListName;
     c.window.setSettingsEnabled(true);
     showActivity(program);
+    const std::string switchedText = std::string(gbk::accountSwitchedPrefix) + state.accountName;
+    const std::uint64_t session = state.sessionNumber;
+    if (switched)
+        c.statusBar.setText(1, switchedText);
     // A marketplace that did not answer would hold the window another
     // time-out for the first page: the query is left to the resync a minute on.
     if (marketplaceAnswers) {
@@ -52,6 +101,9 @@ Task<void> startSession(Program& program, std::string homePage) {
     } else {
         scheduleResync(program, false, true);
     }
+    // Said again once the reading's own texts are over.
+    if (switched && state.sessionNumber == session)
+        c.statusBar.setText(1, switchedText);
 }
 
 }  // namespace tesmira

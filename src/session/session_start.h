@@ -9,6 +9,13 @@ namespace tesmira {
 // Turns the logged-in home page into a working session: the profile, the
 // account's settings, the avatar in the title, icon and tray, then the
 // sold-orders query from page 1. A page without the profile changes nothing.
+// A home page of another account than the session's (the seller logged in
+// as another shop) starts the session again for that account: the lists and
+// every retry and back-off of the old one are dropped first, so that none of
+// its orders or texts reach the new session.
 Task<void> startSession(Program& program, std::string homePage);
+
+// Whether a home page names another account than the running session's.
+bool namesAnotherAccount(const Program& program, std::string_view homePage);
 
 }  // namespace tesmira

@@ -471,6 +471,8 @@ void MainWindow::setLogoPicture(std::string_view imageBytes) {
 
 void MainWindow::setSettingsEnabled(bool enabled) {
     settingsButton_.setEnabled(enabled);
+    if (!enabled && settings_)
+        settings_->close();
 }
 
 void MainWindow::setCaptionsVisible(bool visible) {

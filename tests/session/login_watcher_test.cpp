@@ -171,17 +171,28 @@ TEST_F(LoginWatcherSessionForeign, AForeignPageIsNamedAboveThePaneAndNeverRaised
 
 class LoginWatcherSession : public test::ProgramTest {};
 
-TEST_F(LoginWatcherSession, ASecondHomeLoadDoesNotStartTheSessionAgain) {
-    startOffline();
-    program->state.accountName = "already";
-    handle([&] {
-        return documentLoaded(
-            *program, "https://i.taobao.com/my_taobao.htm",
-            "<span>" + gbk("编辑资料") +
-                "</span><img src=\"//a\"><input value=\"other\"><input value=\"1\">");
-    });
-    EXPECT_EQ(program->state.accountName, "already");
-    EXPECT_TRUE(statusBar.parts.empty());
+// The refresh reloads the home page every few minutes: the session starts
+// again only when the page names another account than the session's.
+TEST_F(LoginWatcherSession, AHomeLoadStartsTheSessionAgainOnlyForAnotherAccount) {
+    const std::pair<const char*, bool> cases[] = {{"already", false}, {"other", true}};
+    for (const auto& [named, startsAgain] : cases) {
+        SCOPED_TRACE(named);
+        startOffline();
+        statusBar.parts.clear();
+        program->state.accountName = "already";
+        pendingList.insertRow(0, "3100000000000001");
+        handle([&] {
+            return documentLoaded(*program, "https://i.taobao.com/my_taobao.htm",
+                                  "<span>" + gbk("编辑资料") +
+                                      "</span><img src=\"//a\"><input value=\"" + named +
+                                      "\"><input value=\"1\">");
+        });
+        EXPECT_EQ(program->state.accountName, named);
+        EXPECT_EQ(pendingList.rowCount(), startsAgain ? 0 : 1);
+        EXPECT_EQ(statusBar.parts.empty(), !startsAgain);
+        while (pendingList.rowCount() > 0)
+            pendingList.deleteRow(0);
+    }
 }
 
 }  // namespace

@@ -95,7 +95,12 @@ void ProgramTest::startOffline() {
     popup.program = program.get();
 }
 
-void ProgramTest::logInThroughThePane() {
+void ProgramTest::logInThroughThePane(const marketsim::Account& account) {
+    submitLogin(account);
+    loop.runEvents();
+}
+
+void ProgramTest::submitLogin(const marketsim::Account& account) {
     // The form as the pane submits it, with its hidden return address.
     const std::string marker = "name=\"redirectURL\" value=\"";
     const std::size_t at = pane->html.find(marker);
@@ -104,11 +109,9 @@ void ProgramTest::logInThroughThePane() {
             ? ""
             : pane->html.substr(at + marker.size(),
                                 pane->html.find('"', at + marker.size()) - at - marker.size());
-    const marketsim::Account account;
     pane->submitForm("https://" + program->hosts.loginHost + "/member/login.jhtml",
                      "redirectURL=" + encodeFormValue(redirect) + "&TPL_username=" +
                          account.loginName + "&TPL_password=" + account.password);
-    loop.runEvents();
 }
 
 }  // namespace tesmira::test

@@ -25,8 +25,12 @@ protected:
     // The program on the production hosts with no request object: for the
     // handlers that decide without the network.
     void startOffline();
-    // The seller logs in through the pane's form; everything it sets off runs.
-    void logInThroughThePane();
+    // The seller logs in through the pane's form, as the scenario's first shop
+    // unless told otherwise; everything it sets off runs.
+    void logInThroughThePane(const marketsim::Account& account = {});
+    // The same login, queued as the pane's event: it runs when the loop next
+    // runs its events, in a pause of whatever is under way.
+    void submitLogin(const marketsim::Account& account);
 
     static LocalTime startTime() { return localTimeOf(2026, 12, 11, 9, 0, 0); }
     // An order of the scenario with `daysLeft` of its rating period at the

@@ -28,6 +28,7 @@ TEST(GbkTexts, EachLiteralHoldsTheGbkBytesOfItsCharacters) {
         {gbk::readingDeadlinesText, "正在读取评价到期时间！"},
         {gbk::dataReadText, "数据读取完成！"},
         {gbk::ratingDoneText, "评价完成。"},
+        {gbk::accountSwitchedPrefix, "已切换到账号 "},
         {gbk::badRatingsDoneText,
          "选择的订单已用‘差评’评价完成！请看看买家给的是什么评价再作处理。"},
         {gbk::badRatingCancelledText, "已取消差评，没有发出评价。"},
