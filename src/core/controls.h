@@ -29,6 +29,8 @@ public:
     // Empty for a row or column past the end.
     virtual std::string cellText(int row, int column) const = 0;
     virtual void setCellText(int row, int column, std::string_view text) = 0;
+    // Marks a row with a colour and `note` as its tip; an empty note unmarks it.
+    virtual void setRowNote(int row, std::string_view note) = 0;
     // The row whose first column is exactly `text`; -1 when none.
     virtual int findRow(std::string_view text) const = 0;
     // Inserts a row at `index` with `text` in its first column; returns its index.

@@ -5,7 +5,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <random>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "core/activity.h"
 #include "core/recovery_state.h"
@@ -15,11 +18,16 @@ namespace tesmira {
 class HttpRequest;  // the HTTP client's request object
 
 struct SharedState {
-    std::string accountName;        // the logged-in account's name, empty before login
-    std::string sellerNumId;        // the account's numeric user id
-    std::string activeListName;     // which order list a row command acts on
-    std::string goodRateText;       // the account's general good-rating text
-    std::string badRateText;        // the account's general bad-rating text
+    std::string accountName;     // the logged-in account's name, empty before login
+    std::string sellerNumId;     // the account's numeric user id
+    std::string activeListName;  // which order list a row command acts on
+    std::string goodRateText;    // the account's general good-rating text
+    std::string badRateText;     // the account's general bad-rating text
+    // The account's other good texts; each good rating takes one of these
+    // or goodRateText at random.
+    std::vector<std::string> moreGoodRateTexts;
+    // Buyers the seller rates by hand only: automatic rating leaves their orders.
+    std::set<std::string> handRatedBuyers;
     std::int32_t autoRateDays = 0;  // rate automatically below this many days left
     bool autoRateEnabled = true;    // the seller may pause automatic rating
     bool confirmBadRatings = true;  // ask before each bad rating goes out
@@ -32,6 +40,14 @@ struct SharedState {
     // Counts the sessions of the run: a chain of requests begun in an earlier
     // one (another account's) stops at its next pause.
     std::uint64_t sessionNumber = 0;
+    // A tick of automatic rating is under way (it rates at a pace, with
+    // pauses), and one more fell due meanwhile. Kept across sessions: a tick
+    // that began for another account ends at its next pause, then runs the
+    // waiting one for the account logged in now.
+    bool autoRateRunning = false;
+    bool autoRateWaiting = false;
+    // Picks among the good texts and sets the pace; seeded at start.
+    std::mt19937 random;
     RecoveryState recovery;                // what keeps the work going unattended
     Activity activity;                     // what the seller reads at a glance
     bool journalWriteFailed = false;       // an attempt could not be recorded

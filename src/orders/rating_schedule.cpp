@@ -1,6 +1,8 @@
 #include "orders/rating_schedule.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <random>
 #include <vector>
 
 #include "orders/rating_backoff.h"
@@ -46,17 +48,20 @@ Task<RowAfterTry> rateDueOrder(Program& program, std::string orderId, double day
 
 }  // namespace
 
-Task<void> autoRateTick(Program& program) {
-    Controls& c = program.controls;
-    OrderList& list = c.pendingList;
-    RecoveryState& recovery = program.state.recovery;
-    c.autoRateTimer.setInterval(0);
-    const std::int64_t now = c.clock.now().secondsSinceEpoch;
-    int attempts = 0, rated = 0;
-    // A marketplace that does not answer would hold the thread a time-out per
-    // order: the first request without an answer leaves the rest to the next tick.
-    bool holdRequests = sessionInterrupted(program);
-    // A row that leaves the list takes its index with it: the next row moves up.
+namespace {
+
+struct DueOrder {
+    std::string orderId;
+    double days;
+};
+
+// Brings every row's days left up to date and returns the orders due now,
+// the fewest days left first, so that the pace between ratings never costs
+// an order its rating. Rows of buyers the seller rates by hand are marked
+// and left, and go once their rating period is over.
+std::vector<DueOrder> dueOrders(Program& program, std::int64_t now) {
+    OrderList& list = program.controls.pendingList;
+    std::vector<DueOrder> due;
     for (int i = 0; i < list.rowCount();) {
         const std::string dealTime = list.cellText(i, PendingColumn::dealTime);
         if (dealTime.empty()) {
@@ -64,32 +69,99 @@ Task<void> autoRateTick(Program& program) {
             continue;
         }
         const std::string orderId = list.cellText(i, PendingColumn::orderId);
-        const std::string daysLeft = daysLeftText(c.clock, readTimeText(dealTime));
+        const std::string daysLeft = daysLeftText(program.controls.clock, readTimeText(dealTime));
         const double days = leadingDecimal(daysLeft);
-        if (!program.state.autoRateEnabled || days - program.state.autoRateDays >= -0.0000001 ||
-            holdRequests || !mayTryRating(recovery, orderId, now)) {
-            list.setCellText(i++, PendingColumn::daysLeft, daysLeft);
-            continue;
+        if (ratedByHandOnly(program.state, list.cellText(i, PendingColumn::buyerName))) {
+            if (days < 0) {
+                list.deleteRow(i);  // its rating period is over
+                continue;
+            }
+        } else if (days - program.state.autoRateDays < -0.0000001 &&
+                   mayTryRating(program.state.recovery, orderId, now)) {
+            due.push_back({orderId, days});
         }
+        list.setCellText(i++, PendingColumn::daysLeft, daysLeft);
+    }
+    std::stable_sort(due.begin(), due.end(),
+                     [](const DueOrder& a, const DueOrder& b) { return a.days < b.days; });
+    return due;
+}
+
+int paceMs(SharedState& state) {
+    return std::uniform_int_distribution<int>(autoRatePaceMinMs, autoRatePaceMaxMs)(state.random);
+}
+
+// One round of the tick: the due orders rated one after another, a pause of
+// a few seconds between two, in which the seller's input and the other
+// handlers run. Returns how many were tried and how many rated.
+Task<std::pair<int, int>> rateDueOrders(Program& program) {
+    Controls& c = program.controls;
+    SharedState& state = program.state;
+    const std::uint64_t session = state.sessionNumber;
+    int attempts = 0, rated = 0;
+    markRatedByHandOnly(program);
+    for (const DueOrder& order : dueOrders(program, c.clock.now().secondsSinceEpoch)) {
+        // A marketplace that does not answer would hold the thread a time-out
+        // per order: the first request without an answer leaves the rest to
+        // the next tick, and so does whatever the pause brought (a lapse,
+        // the seller's pause, another account's login).
+        if (!state.autoRateEnabled || sessionInterrupted(program) || state.sessionNumber != session)
+            break;
+        if (attempts > 0) {
+            co_await c.handlers.pause(paceMs(state));
+            if (!state.autoRateEnabled || sessionInterrupted(program) ||
+                state.sessionNumber != session)
+                break;
+        }
+        // The pause may have moved the rows, rated this one by hand, or put
+        // its buyer on the list of those rated by hand.
+        const int row = c.pendingList.findRow(order.orderId);
+        if (row < 0 ||
+            ratedByHandOnly(state, c.pendingList.cellText(row, PendingColumn::buyerName)))
+            continue;
         // Rated before, perhaps before a restart: the marketplace may still
         // list it while it catches up, but no second rating goes out.
-        if (confirmedInJournal(program, orderId)) {
-            list.deleteRow(i);
+        if (confirmedInJournal(program, order.orderId)) {
+            c.pendingList.deleteRow(row);
             continue;
         }
         ++attempts;
-        const RowAfterTry after = co_await rateDueOrder(program, orderId, days);
+        const RowAfterTry after = co_await rateDueOrder(program, order.orderId, order.days);
         rated += after == RowAfterTry::rated;
+        const int now = c.pendingList.findRow(order.orderId);
         if (after == RowAfterTry::rated || after == RowAfterTry::gone) {
-            if (list.cellText(i, PendingColumn::orderId) == orderId)
-                list.deleteRow(i);  // a confirmed rating took it already
+            if (now >= 0)
+                c.pendingList.deleteRow(now);  // a confirmed rating took it already
             continue;
         }
-        holdRequests = after == RowAfterTry::staysAndHold;
-        list.setCellText(i++, PendingColumn::daysLeft, daysLeft);
+        if (after == RowAfterTry::staysAndHold)
+            break;
     }
+    co_return std::pair{attempts, rated};
+}
+
+}  // namespace
+
+Task<void> autoRateTick(Program& program) {
+    Controls& c = program.controls;
+    RecoveryState& recovery = program.state.recovery;
+    // The timer runs on while a tick rates at its pace; a tick that falls due
+    // meanwhile waits, one at most, and runs when the running one ends.
+    if (program.state.autoRateRunning) {
+        program.state.autoRateWaiting = true;
+        co_return;
+    }
+    program.state.autoRateRunning = true;
+    int attempts = 0, rated = 0;
+    do {
+        program.state.autoRateWaiting = false;
+        const auto [tried, done] = co_await rateDueOrders(program);
+        attempts += tried;
+        rated += done;
+    } while (program.state.autoRateWaiting);
+    program.state.autoRateRunning = false;
     std::erase_if(recovery.ratingRetries,
-                  [&](const auto& retry) { return list.findRow(retry.first) < 0; });
+                  [&](const auto& retry) { return c.pendingList.findRow(retry.first) < 0; });
     if (attempts > 0) {
         const std::string summary = "automatic ratings: " + std::to_string(rated) + " rated, " +
                                     std::to_string(attempts - rated) + " not";
@@ -101,7 +173,19 @@ Task<void> autoRateTick(Program& program) {
         showRatedToday(program);
         showJournalUnavailable(program);
     }
-    c.autoRateTimer.setInterval(autoRatePeriodMs);
+}
+
+bool ratedByHandOnly(const SharedState& state, std::string_view buyerName) {
+    return !buyerName.empty() && state.handRatedBuyers.contains(std::string(buyerName));
+}
+
+void markRatedByHandOnly(Program& program) {
+    OrderList& list = program.controls.pendingList;
+    for (int row = 0; row < list.rowCount(); ++row)
+        list.setRowNote(row,
+                        ratedByHandOnly(program.state, list.cellText(row, PendingColumn::buyerName))
+                            ? gbk::handRatedRowNote
+                            : std::string_view());
 }
 
 void refreshTick(Program& program) {

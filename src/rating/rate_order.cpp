@@ -1,14 +1,22 @@
 #include "rating/rate_order.h"
 
+#include <random>
+
 #include "rating/journal_record.h"
 #include "settings/settings_store.h"
 #include "text/gbk_texts.h"
 
 namespace tesmira {
 
+std::string pickGoodText(SharedState& state) {
+    const std::size_t count = 1 + state.moreGoodRateTexts.size();
+    const std::size_t pick = std::uniform_int_distribution<std::size_t>(0, count - 1)(state.random);
+    return pick == 0 ? state.goodRateText : state.moreGoodRateTexts[pick - 1];
+}
+
 std::string ratingTextFor(Program& program, const std::string& orderId, RatingKind kind) {
     if (kind == RatingKind::good)
-        return program.state.goodRateText;
+        return pickGoodText(program.state);
     return badRatingTextFor(program.settingsDirectory, program.state, orderId);
 }
 

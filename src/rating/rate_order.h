@@ -13,9 +13,10 @@
 
 namespace tesmira {
 
-// The text a rating of `kind` posts for the order: the general good text, or
-// the order's bad-rating preset, else the general bad text.
+// The text a rating of `kind` posts for the order: one of the account's good
+// texts at random, or the order's bad-rating preset, else the general bad text.
 std::string ratingTextFor(Program& program, const std::string& orderId, RatingKind kind);
+std::string pickGoodText(SharedState& state);
 
 enum class AfterConfirmed { removeRow, keepRow };
 

@@ -75,6 +75,7 @@ Task<void> startSession(Program& program, std::string homePage) {
     loadRateTexts(program.settingsDirectory, state);
     loadAutoRateDays(program.settingsDirectory, state);
     loadAccountSwitches(program.settingsDirectory, state);
+    loadHandRatedBuyers(program.settingsDirectory, state);
 
     state.avatarImage = co_await marketplaceExchange(
         program, RequestKind::avatar, "get",

@@ -41,6 +41,105 @@ std::optional<std::filesystem::path> presetFile(const std::filesystem::path& dir
 void loadRateTexts(const std::filesystem::path& settingsDirectory, SharedState& state) {
     loadRateText(settingsDirectory, state, RateKind::good, gbk::defaultGoodRateText);
     loadRateText(settingsDirectory, state, RateKind::bad, gbk::defaultBadRateText);
+    const auto more =
+        accountFilePath(settingsDirectory, state.accountName, gbk::moreGoodTextsFileEnding);
+    state.moreGoodRateTexts =
+        more ? textsOfBlocks(responseText(readFileOrEmpty(*more))) : std::vector<std::string>();
+    if (state.moreGoodRateTexts.size() > mostGoodTexts - 1)
+        state.moreGoodRateTexts.resize(mostGoodTexts - 1);
+}
+
+std::vector<std::string> textsOfBlocks(std::string_view text) {
+    std::vector<std::string> texts;
+    std::string block;
+    const auto endBlock = [&] {
+        while (block.ends_with("\r\n"))
+            block.resize(block.size() - 2);
+        if (!block.empty())
+            texts.push_back(std::move(block));
+        block.clear();
+    };
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        end = end == std::string_view::npos ? text.size() : end + 1;
+        std::string_view line = text.substr(start, end - start);
+        start = end;
+        std::string_view content = line;
+        while (!content.empty() && (content.back() == '\n' || content.back() == '\r'))
+            content.remove_suffix(1);
+        if (content.find_first_not_of(" \t") == std::string_view::npos) {
+            endBlock();  // a blank line ends a text
+            continue;
+        }
+        block += content;
+        block += "\r\n";
+    }
+    endBlock();
+    return texts;
+}
+
+std::string blocksOfTexts(const std::vector<std::string>& texts) {
+    std::string joined;
+    for (const std::string& text : texts) {
+        if (!joined.empty())
+            joined += "\r\n\r\n";
+        joined += text;
+    }
+    return joined;
+}
+
+bool saveGoodTexts(const std::filesystem::path& settingsDirectory, SharedState& state,
+                   const std::vector<std::string>& texts) {
+    if (texts.empty())
+        return false;
+    bool saved = saveRateText(settingsDirectory, state, RateKind::good, texts.front());
+    state.moreGoodRateTexts.assign(texts.begin() + 1, texts.end());
+    const auto more =
+        accountFilePath(settingsDirectory, state.accountName, gbk::moreGoodTextsFileEnding);
+    saved = more && replaceFile(*more, blocksOfTexts(state.moreGoodRateTexts)) && saved;
+    return saved;
+}
+
+std::set<std::string> buyerNamesOf(std::string_view text) {
+    std::set<std::string> names;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string_view name = text.substr(start, end - start);
+        start = end + 1;
+        while (!name.empty() && (name.back() == '\r' || name.back() == ' ' || name.back() == '\t'))
+            name.remove_suffix(1);
+        while (!name.empty() && (name.front() == ' ' || name.front() == '\t'))
+            name.remove_prefix(1);
+        if (!name.empty())
+            names.emplace(name);
+    }
+    return names;
+}
+
+std::string linesOfBuyerNames(const std::set<std::string>& names) {
+    std::string text;
+    for (const std::string& name : names)
+        text += name + "\r\n";
+    return text;
+}
+
+void loadHandRatedBuyers(const std::filesystem::path& settingsDirectory, SharedState& state) {
+    const auto file =
+        accountFilePath(settingsDirectory, state.accountName, gbk::handRatedBuyersFileEnding);
+    state.handRatedBuyers =
+        file ? buyerNamesOf(responseText(readFileOrEmpty(*file))) : std::set<std::string>();
+}
+
+bool saveHandRatedBuyers(const std::filesystem::path& settingsDirectory, SharedState& state,
+                         std::set<std::string> buyers) {
+    state.handRatedBuyers = std::move(buyers);
+    const auto file =
+        accountFilePath(settingsDirectory, state.accountName, gbk::handRatedBuyersFileEnding);
+    return file && replaceFile(*file, linesOfBuyerNames(state.handRatedBuyers));
 }
 
 void loadAutoRateDays(const std::filesystem::path& settingsDirectory, SharedState& state) {

@@ -1,17 +1,21 @@
 #pragma once
 // The account's settings files in the settings directory:
-//   "Config.ini"             every account's threshold, one section per account
-//   name + "_好评 .TXT"      the account's general good-rating text
+//   "Config.ini"             every account's threshold and switches, one section per account
+//   name + "_好评 .TXT"      the account's general good-rating text (its first)
+//   name + "_更多好评.TXT"   its other good texts, up to 9, a blank line between two
 //   name + "_差评 .TXT"      the account's general bad-rating text
 //   name + ".ini"            the account's bad-rating presets, one section per order
+//   name + "_不自动评价买家.TXT"  buyers rated by hand only, one a line
 // Every operation builds its paths from the state's accountName as it runs.
 // Writes that fail leave the files as they were; the shared values change
 // all the same.
 
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/shared_state.h"
 
@@ -19,7 +23,26 @@ namespace tesmira {
 
 enum class RateKind { good, bad };
 
+inline constexpr std::size_t mostGoodTexts = 10;
+
+// The general texts, the other good texts with them.
 void loadRateTexts(const std::filesystem::path& settingsDirectory, SharedState& state);
+// Every good text: the first goes in the good text file, which the Windows
+// version reads too; the others in a file of their own. `texts` holds 1 to
+// 10 texts, none empty and none with a blank line.
+bool saveGoodTexts(const std::filesystem::path& settingsDirectory, SharedState& state,
+                   const std::vector<std::string>& texts);
+// The texts of a box or file that holds several, a blank line between two;
+// each with its line breaks, without the blank lines around it.
+std::vector<std::string> textsOfBlocks(std::string_view text);
+std::string blocksOfTexts(const std::vector<std::string>& texts);
+
+// Buyers' names one a line, spaces around them and empty lines dropped.
+std::set<std::string> buyerNamesOf(std::string_view text);
+std::string linesOfBuyerNames(const std::set<std::string>& names);
+void loadHandRatedBuyers(const std::filesystem::path& settingsDirectory, SharedState& state);
+bool saveHandRatedBuyers(const std::filesystem::path& settingsDirectory, SharedState& state,
+                         std::set<std::string> buyers);
 void loadAutoRateDays(const std::filesystem::path& settingsDirectory, SharedState& state);
 // The account's two switches, kept beside its threshold in keys the older
 // Windows program does not know (and leaves alone): whether automatic rating

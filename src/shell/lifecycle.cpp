@@ -46,7 +46,9 @@ void releaseSharedState(SharedState& state) {
     state.activeListName.clear();
     state.sellerNumId.clear();
     state.goodRateText.clear();
+    state.moreGoodRateTexts.clear();
     state.badRateText.clear();
+    state.handRatedBuyers.clear();
     state.httpRequest.reset();
     state.avatarImage.clear();
     state.popupAddress.clear();

@@ -1,5 +1,6 @@
 #include "shell/settings_window.h"
 
+#include "orders/rating_schedule.h"
 #include "settings/settings_store.h"
 #include "shell/rating_switches.h"
 #include "text/gbk_texts.h"
@@ -8,6 +9,7 @@ namespace tesmira {
 namespace {
 
 constexpr std::int32_t longestThreshold = 15;  // the marketplace's rating period
+constexpr std::size_t longestRateText = 255;   // GBK bytes, as the text boxes take
 
 std::string_view daysNoteFor(std::int32_t days) {
     return days >= longestThreshold ? gbk::daysAllOrdersNote : gbk::daysNoteText;
@@ -38,7 +40,10 @@ void onSettingsWindowCreated(Program& program, SettingsForm& form) {
     if (program.state.accountName.empty()) {
         form.close();
     }
-    form.setGoodText(program.state.goodRateText);
+    std::vector<std::string> goodTexts{program.state.goodRateText};
+    goodTexts.insert(goodTexts.end(), program.state.moreGoodRateTexts.begin(),
+                     program.state.moreGoodRateTexts.end());
+    form.setGoodText(blocksOfTexts(goodTexts));
     form.setBadText(program.state.badRateText);
     form.setDaysText(std::to_string(program.state.autoRateDays));
     form.setDaysNote(daysNoteFor(program.state.autoRateDays));
@@ -55,14 +60,27 @@ void submitSettings(Program& program, SettingsForm& form) {
         form.showNote(gbk::thresholdRefusedText);
         return;
     }
+    // So are more good texts than the account keeps, or one too long to post.
+    const std::vector<std::string> goodTexts = textsOfBlocks(form.goodText());
+    if (goodTexts.size() > mostGoodTexts) {
+        form.showNote(gbk::tooManyGoodTextsText);
+        return;
+    }
+    for (const std::string& text : goodTexts) {
+        if (text.size() > longestRateText) {
+            form.showNote(gbk::goodTextTooLongText);
+            return;
+        }
+    }
     form.setDaysText(std::to_string(*days));
     form.setDaysNote(daysNoteFor(*days));
     std::string unsaved;
     if (!saveAutoRateDays(program.settingsDirectory, program.state, *days))
         unsaved += " the threshold";
-    if (const std::string good = form.goodText(); !good.empty()) {
-        if (!saveRateText(program.settingsDirectory, program.state, RateKind::good, good))
-            unsaved += " the good text";
+    if (!goodTexts.empty()) {
+        if (!saveGoodTexts(program.settingsDirectory, program.state, goodTexts))
+            unsaved += " the good texts";
+        form.setGoodText(blocksOfTexts(goodTexts));
     }
     if (const std::string bad = form.badText(); !bad.empty()) {
         if (!saveRateText(program.settingsDirectory, program.state, RateKind::bad, bad))
@@ -106,6 +124,20 @@ void submitPreset(Program& program, SettingsForm& form) {
     form.setPresetOrder("");
     form.setPresetText("");
     form.showNote(gbk::presetSavedText);
+}
+
+void onBuyerListOpened(Program& program, BuyerListForm& form) {
+    form.setBuyersText(linesOfBuyerNames(program.state.handRatedBuyers));
+}
+
+void submitBuyerList(Program& program, BuyerListForm& form) {
+    std::set<std::string> buyers = buyerNamesOf(form.buyersText());
+    const bool saved =
+        saveHandRatedBuyers(program.settingsDirectory, program.state, std::move(buyers));
+    markRatedByHandOnly(program);
+    program.controls.log.info("the list of buyers rated by hand was changed");
+    form.showNote(saved ? gbk::buyerListSavedText : gbk::settingsNotSavedText);
+    onBuyerListOpened(program, form);
 }
 
 void autoRatingSwitched(Program& program, SettingsForm& form) {

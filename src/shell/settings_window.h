@@ -14,6 +14,7 @@ namespace tesmira {
 class SettingsForm {
 public:
     virtual ~SettingsForm() = default;
+    // Every good text of the account, a blank line between two.
     virtual std::string goodText() const = 0;
     virtual void setGoodText(std::string_view text) = 0;
     virtual std::string badText() const = 0;
@@ -37,12 +38,23 @@ public:
     virtual void showNote(std::string_view text) = 0;
 };
 
+// The list of buyers rated by hand only, one a line.
+class BuyerListForm {
+public:
+    virtual ~BuyerListForm() = default;
+    virtual std::string buyersText() const = 0;
+    virtual void setBuyersText(std::string_view text) = 0;
+    virtual void showNote(std::string_view text) = 0;
+};
+
 void onSettingsWindowCreated(Program& program, SettingsForm& form);
 void submitSettings(Program& program, SettingsForm& form);
 void findPreset(Program& program, SettingsForm& form);
 void submitPreset(Program& program, SettingsForm& form);
 void autoRatingSwitched(Program& program, SettingsForm& form);
 void confirmationSwitched(Program& program, SettingsForm& form);
+void onBuyerListOpened(Program& program, BuyerListForm& form);
+void submitBuyerList(Program& program, BuyerListForm& form);
 
 // The threshold the box holds: whole days from 1 to 15, 5 for an empty box;
 // none for anything else. Below 1 nothing would be rated, and a fraction or

@@ -1,6 +1,11 @@
 #include "shell/window_chrome.h"
 
+#include <algorithm>
+#include <set>
+
+#include "orders/rating_schedule.h"
 #include "session/session_lapse.h"
+#include "settings/settings_store.h"
 #include "shell/activity_line.h"
 #include "text/gbk_texts.h"
 
@@ -63,6 +68,56 @@ void copyOrderNumber(Program& program, const OrderMenuTarget& target) {
     const std::string& orderId = target.orderIds.front();
     program.controls.clipboard.setText(orderId);
     program.controls.statusBar.setText(1, orderId + std::string(gbk::copiedSuffix));
+}
+
+namespace {
+
+std::set<std::string> buyersOf(const Program& program, const OrderMenuTarget& target) {
+    const OrderList& list = target.list == ListRole::pending ? program.controls.pendingList
+                                                             : program.controls.ratedList;
+    std::set<std::string> buyers;
+    for (const std::string& orderId : target.orderIds) {
+        std::string buyer = list.cellText(list.findRow(orderId), PendingColumn::buyerName);
+        if (!buyer.empty())
+            buyers.insert(std::move(buyer));
+    }
+    return buyers;
+}
+
+}  // namespace
+
+bool allRatedByHandOnly(const Program& program, const OrderMenuTarget& target) {
+    const std::set<std::string> buyers = buyersOf(program, target);
+    return !buyers.empty() && std::ranges::all_of(buyers, [&](const std::string& buyer) {
+        return program.state.handRatedBuyers.contains(buyer);
+    });
+}
+
+void switchRatedByHandOnly(Program& program, const OrderMenuTarget& target) {
+    const std::set<std::string> buyers = buyersOf(program, target);
+    if (buyers.empty() || program.state.accountName.empty())
+        return;
+    const bool remove = allRatedByHandOnly(program, target);
+    std::set<std::string> listed = program.state.handRatedBuyers;
+    for (const std::string& buyer : buyers) {
+        if (remove)
+            listed.erase(buyer);
+        else
+            listed.insert(buyer);
+    }
+    Controls& c = program.controls;
+    const bool saved = saveHandRatedBuyers(program.settingsDirectory, program.state, listed);
+    markRatedByHandOnly(program);
+    c.log.info(std::string(remove ? "buyers taken off" : "buyers put on") +
+               " the list of those rated by hand: " + std::to_string(buyers.size()));
+    std::string status =
+        std::string(remove ? gbk::removedFromBuyerListPrefix : gbk::addedToBuyerListPrefix) +
+        std::to_string(buyers.size()) + std::string(gbk::buyersUnit);
+    if (!saved) {
+        c.log.warning("the list of buyers rated by hand could not be written");
+        status += gbk::switchNotSavedSuffix;
+    }
+    c.statusBar.setText(1, status);
 }
 
 }  // namespace tesmira

@@ -31,5 +31,10 @@ struct OrderMenuTarget {
 std::optional<OrderMenuTarget> showOrderMenu(Program& program, ListRole list);
 // Copies the order number when the menu opened over one selected row.
 void copyOrderNumber(Program& program, const OrderMenuTarget& target);
+// The menu's "加入不自动评价名单 / 移出不自动评价名单": the buyers of the target's
+// orders come off the list of buyers rated by hand only when all of them
+// are on it, else they go on it.
+bool allRatedByHandOnly(const Program& program, const OrderMenuTarget& target);
+void switchRatedByHandOnly(Program& program, const OrderMenuTarget& target);
 
 }  // namespace tesmira

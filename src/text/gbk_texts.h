@@ -24,6 +24,10 @@ inline constexpr std::string_view defaultBadRateText =
     "\xBB\xA5\xCF\xE0\xB5\xC4\xA3\xA1";                                           // 互相的！
 inline constexpr std::string_view goodTextFileEnding = "_\xBA\xC3\xC6\xC0 .TXT";  // _好评 .TXT
 inline constexpr std::string_view badTextFileEnding = "_\xB2\xEE\xC6\xC0 .TXT";   // _差评 .TXT
+inline constexpr std::string_view moreGoodTextsFileEnding =
+    "_\xB8\xFC\xB6\xE0\xBA\xC3\xC6\xC0.TXT";  // _更多好评.TXT
+inline constexpr std::string_view handRatedBuyersFileEnding =
+    "_\xB2\xBB\xD7\xD4\xB6\xAF\xC6\xC0\xBC\xDB\xC2\xF2\xBC\xD2.TXT";  // _不自动评价买家.TXT
 
 // rating deadlines
 inline constexpr std::string_view daysUnit = "\xCC\xEC";  // 天
@@ -50,6 +54,9 @@ inline constexpr std::string_view ratingDoneText =
     "\xC6\xC0\xBC\xDB\xCD\xEA\xB3\xC9\xA1\xA3";  // 评价完成。
 inline constexpr std::string_view accountSwitchedPrefix =
     "\xD2\xD1\xC7\xD0\xBB\xBB\xB5\xBD\xD5\xCB\xBA\xC5 ";  // 已切换到账号
+inline constexpr std::string_view handRatedRowNote =
+    "\xB8\xC3\xC2\xF2\xBC\xD2\xD4\xDA\xB2\xBB\xD7\xD4\xB6\xAF\xC6\xC0\xBC\xDB\xC3\xFB\xB5\xA5\xD6"
+    "\xD0\xA3\xAC\xC7\xEB\xCA\xD6\xB6\xAF\xC6\xC0\xBC\xDB\xA1\xA3";  // 该买家在不自动评价名单中，请手动评价。
 inline constexpr std::string_view badRatingsDoneText =
     "\xD1\xA1\xD4\xF1\xB5\xC4\xB6\xA9\xB5\xA5\xD2\xD1\xD3\xC3\xA1\xAE\xB2\xEE\xC6\xC0\xA1"
     "\xAF\xC6\xC0\xBC\xDB\xCD\xEA\xB3\xC9\xA3\xA1\xC7\xEB\xBF\xB4\xBF\xB4\xC2\xF2\xBC\xD2"
@@ -151,6 +158,21 @@ inline constexpr std::string_view daysAllOrdersNote =
 inline constexpr std::string_view thresholdRefusedText =
     "\xCE\xB4\xB1\xA3\xB4\xE6\xA3\xBA\xCA\xB1\xCF\xDE\xD0\xEB\xCE\xAA 1 \xB5\xBD 15 "
     "\xCC\xEC";  // 未保存：时限须为 1 到 15 天
+inline constexpr std::string_view tooManyGoodTextsText =
+    "\xCE\xB4\xB1\xA3\xB4\xE6\xA3\xBA\xBA\xC3\xC6\xC0\xD7\xEE\xB6\xE0 10 \xCC\xF5";  // 未保存：好评最多
+                                                                                     // 10 条
+inline constexpr std::string_view goodTextTooLongText =
+    "\xCE\xB4\xB1\xA3\xB4\xE6\xA3\xBA\xC3\xBF\xCC\xF5\xBA\xC3\xC6\xC0\xD7\xEE\xB6\xE0 255 "
+    "\xD7\xD6\xBD\xDA";  // 未保存：每条好评最多 255 字节
+inline constexpr std::string_view buyerListSavedText =
+    "\xC3\xFB\xB5\xA5\xD2\xD1\xB1\xA3\xB4\xE6";  // 名单已保存
+inline constexpr std::string_view addedToBuyerListPrefix =
+    "\xD2\xD1\xBC\xD3\xC8\xEB\xB2\xBB\xD7\xD4\xB6\xAF\xC6\xC0\xBC\xDB\xC3\xFB\xB5\xA5\xA3"
+    "\xBA";  // 已加入不自动评价名单：
+inline constexpr std::string_view removedFromBuyerListPrefix =
+    "\xD2\xD1\xD2\xC6\xB3\xF6\xB2\xBB\xD7\xD4\xB6\xAF\xC6\xC0\xBC\xDB\xC3\xFB\xB5\xA5\xA3"
+    "\xBA";  // 已移出不自动评价名单：
+inline constexpr std::string_view buyersUnit = " \xCE\xBB\xC2\xF2\xBC\xD2";  //  位买家
 inline constexpr std::string_view autoRatingPausedText =
     "\xD7\xD4\xB6\xAF\xC6\xC0\xBC\xDB\xD2\xD1\xD4\xDD\xCD\xA3";  // 自动评价已暂停
 inline constexpr std::string_view autoRatingResumedText =

@@ -5,6 +5,7 @@
 #include <QSystemTrayIcon>
 #include <QWebEngineCookieStore>
 #include <QWebEngineSettings>
+#include <random>
 
 #include "net/certificate_authority.h"
 #include "shell/lifecycle.h"
@@ -52,6 +53,8 @@ DesktopProgram::DesktopProgram(DesktopConfig config)
                 .settingsDirectory = config_.settingsDirectory,
                 .cookies = cookies_,
                 .controls = window_->controls(*config_.clock, *journal_, *log_)});
+    // A different choice of texts and pace in each run.
+    program_->state.random.seed(std::random_device{}());
 }
 
 DesktopProgram::~DesktopProgram() {

@@ -181,6 +181,8 @@ void MainWindow::layOut() {
     copyOrderItem_ = orderMenu_.addAction(QStringLiteral("复制订单号"));
     orderMenu_.addSeparator();
     rateSelectedItem_ = orderMenu_.addAction(QStringLiteral("评价选中订单"));
+    orderMenu_.addSeparator();
+    handRatedItem_ = orderMenu_.addAction(QStringLiteral("加入不自动评价名单"));
 
     tray_.setMenu(&trayMenu_);
 }
@@ -270,6 +272,11 @@ void MainWindow::connectEvents() {
             handle(
                 handlerOf([&program, target = *menuTarget_] { copyOrderNumber(program, target); }));
     });
+    connect(handRatedItem_, &QAction::triggered, this, [this, &program] {
+        if (menuTarget_)
+            handle(handlerOf(
+                [&program, target = *menuTarget_] { switchRatedByHandOnly(program, target); }));
+    });
     connect(rateSelectedItem_, &QAction::triggered, this, [this, &program] {
         if (menuTarget_)
             handle(
@@ -316,6 +323,9 @@ void MainWindow::openOrderMenu(ListRole list, QPoint at) {
     menuTarget_ = showOrderMenu(*program_, list);
     rateSelectedItem_->setText(list == ListRole::pending ? QStringLiteral("好评选中订单")
                                                          : QStringLiteral("差评选中订单"));
+    handRatedItem_->setText(menuTarget_ && allRatedByHandOnly(*program_, *menuTarget_)
+                                ? QStringLiteral("移出不自动评价名单")
+                                : QStringLiteral("加入不自动评价名单"));
     if (menuTarget_)
         orderMenu_.popup(view.viewport()->mapToGlobal(at) + QPoint(3, 3));
 }

@@ -106,6 +106,7 @@ public:
     QMenu& orderMenu() { return orderMenu_; }
     QMenu& trayMenu() { return trayMenu_; }
     QAction* rateSelectedItem() { return rateSelectedItem_; }
+    QAction* handRatedItem() { return handRatedItem_; }
     QAction* pauseItem() { return pauseItem_; }
     // None where the window offers no autostart.
     QAction* autostartItem() { return autostartItem_; }
@@ -145,6 +146,7 @@ private:
     QMenu orderMenu_;
     QAction* copyOrderItem_;
     QAction* rateSelectedItem_;
+    QAction* handRatedItem_;  // puts the buyers on the list of those rated by hand, or off
     QMenu trayMenu_;
     QAction* autostartItem_ = nullptr;
     QAction* pauseItem_ = nullptr;  // pauses or resumes automatic rating

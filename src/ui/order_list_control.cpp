@@ -10,17 +10,24 @@ namespace tesmira::ui {
 namespace {
 
 constexpr int bytesRole = Qt::UserRole;
+constexpr int noteRole = Qt::UserRole + 1;  // the row's note, on its first cell
 
 std::string bytesOf(const QTreeWidgetItem* item, int column) {
     const QByteArray bytes = item->data(column, bytesRole).toByteArray();
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
+// A cell's tip: its whole text, which a narrow column may cut, and the row's note.
+void showTip(QTreeWidgetItem* item, int column) {
+    const QString note = item->data(0, noteRole).toString();
+    const QString text = item->text(column);
+    item->setToolTip(column, plainToolTip(note.isEmpty() ? text : text + QChar('\n') + note));
+}
+
 void putBytes(QTreeWidgetItem* item, int column, std::string_view text) {
     item->setData(column, bytesRole, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
-    const QString shown = fromGbk(text);
-    item->setText(column, shown);
-    item->setToolTip(column, plainToolTip(shown));
+    item->setText(column, fromGbk(text));
+    showTip(item, column);
 }
 
 }  // namespace
@@ -69,6 +76,17 @@ void OrderListControl::setCellText(int row, int column, std::string_view text) {
         byOrderId_.emplace(std::string(text), item);
     }
     putBytes(item, column, text);
+}
+
+void OrderListControl::setRowNote(int row, std::string_view note) {
+    QTreeWidgetItem* item = view_.topLevelItem(row);
+    if (item == nullptr)
+        return;
+    item->setData(0, noteRole, fromGbk(note));
+    for (int column = 0; column < columns_; ++column) {
+        showTip(item, column);
+        item->setBackground(column, note.empty() ? QBrush() : QBrush(QColor(255, 236, 179)));
+    }
 }
 
 int OrderListControl::findRow(std::string_view text) const {

@@ -27,6 +27,7 @@ public:
     int rowCount() const override;
     std::string cellText(int row, int column) const override;
     void setCellText(int row, int column, std::string_view text) override;
+    void setRowNote(int row, std::string_view note) override;
     int findRow(std::string_view text) const override;
     int insertRow(int index, std::string_view text) override;
     void deleteRow(int row) override;

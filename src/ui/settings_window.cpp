@@ -4,6 +4,7 @@
 #include <QSignalBlocker>
 #include <QTimer>
 
+#include "ui/buyer_list_window.h"
 #include "ui/gbk_qt.h"
 #include "ui/plain_text.h"
 #include "ui/text_box_rules.h"
@@ -37,6 +38,7 @@ SettingsWindow::SettingsWindow(Program& program, QWidget* owner)
       findPresetButton_(&presetGroup_),
       savePresetButton_(&presetGroup_),
       presetTextBox_(&presetGroup_),
+      buyerListButton_(&presetGroup_),
       textsGroup_(this),
       goodLabel_(&textsGroup_),
       badLabel_(&textsGroup_),
@@ -78,6 +80,16 @@ SettingsWindow::SettingsWindow(Program& program, QWidget* owner)
         button->setDefault(false);
     }
     connect(&presetOrderBox_, &QLineEdit::returnPressed, this, gated(findPreset));
+    // Modal to this window without a loop of its own.
+    connect(&buyerListButton_, &QPushButton::clicked, this, [this] {
+        if (buyerList_)
+            return;
+        auto* list = new BuyerListWindow(program_, this);
+        list->setAttribute(Qt::WA_DeleteOnClose);
+        list->setWindowModality(Qt::WindowModal);
+        buyerList_ = list;
+        list->open();
+    });
     connect(&autoRateDaysBox_, &QLineEdit::returnPressed, this, gated(submitSettings));
     onSettingsWindowCreated(program_, *this);
 }
@@ -101,16 +113,24 @@ void SettingsWindow::layOut() {
     findPresetButton_.setText(QStringLiteral("查找"));
     savePresetButton_.setGeometry(296, 22, 64, 28);
     savePresetButton_.setText(QStringLiteral("提交信息"));
-    presetTextBox_.setGeometry(16, 56, 352, 104);
+    // Shorter than its first layout, to make room for the list below it.
+    presetTextBox_.setGeometry(16, 56, 352, 80);
     limitGbkBytes(presetTextBox_, 254);
+    buyerListButton_.setGeometry(16, 141, 352, 26);
+    buyerListButton_.setText(QStringLiteral("不自动评价的买家名单…"));
+    buyerListButton_.setAutoDefault(false);
 
     textsGroup_.setGeometry(0, 183, 384, 184);
-    goodLabel_.setGeometry(76, 10, 56, 24);
-    goodLabel_.setText(QStringLiteral("通用好评"));
+    goodLabel_.setGeometry(16, 10, 176, 24);
+    goodLabel_.setAlignment(Qt::AlignCenter);
+    goodLabel_.setText(QStringLiteral("通用好评（空行隔开多条）"));
+    goodLabel_.setToolTip(QStringLiteral("最多 10 条，每条之间空一行；每次好评随机选用其中一条。"));
     badLabel_.setGeometry(252, 10, 56, 24);
     badLabel_.setText(QStringLiteral("通用差评"));
     goodTextBox_.setGeometry(16, 36, 176, 132);
-    limitGbkBytes(goodTextBox_, 255);
+    // Ten texts of 255 bytes and the blank lines between them; each text's
+    // own limit is checked when they are saved.
+    limitGbkBytes(goodTextBox_, 10 * 255 + 9 * 4);
     badTextBox_.setGeometry(192, 36, 176, 132);
     limitGbkBytes(badTextBox_, 255);
 

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 
 #include "core/program.h"
@@ -49,6 +50,9 @@ public:
     QPushButton& savePresetButton() { return savePresetButton_; }
     QPushButton& saveSettingsButton() { return saveSettingsButton_; }
     QCheckBox& autoRatingBox() { return autoRatingBox_; }
+    QPushButton& buyerListButton() { return buyerListButton_; }
+    // The list of buyers rated by hand while it is open.
+    QDialog* buyerListWindow() const { return buyerList_; }
     QCheckBox& confirmationBox() { return confirmationBox_; }
     QLabel& daysNote() { return daysNoteLabel_; }
     QLabel& note() { return noteLabel_; }
@@ -60,6 +64,8 @@ private:
     QLineEdit presetOrderBox_;
     QPushButton findPresetButton_, savePresetButton_;
     QPlainTextEdit presetTextBox_;
+    QPushButton buyerListButton_;  // opens the buyers rated by hand only
+    QPointer<QDialog> buyerList_;
     QGroupBox textsGroup_;
     QLabel goodLabel_, badLabel_;
     QPlainTextEdit goodTextBox_, badTextBox_;

@@ -108,6 +108,46 @@ TEST_F(SettingsStore, ThresholdAndSwitchesReadBackAtTheNextLogin) {
     EXPECT_TRUE(state.autoRateEnabled);
 }
 
+// The texts of a box or file holding several: a blank line (spaces allowed)
+// between two; each keeps its own line breaks.
+TEST(GoodTexts, ABlankLineSeparatesTwoTexts) {
+    const std::pair<std::string, std::vector<std::string>> cases[] = {
+        {"", {}},
+        {"one", {"one"}},
+        {"one\r\ntwo lines", {"one\r\ntwo lines"}},
+        {"one\r\n\r\ntwo", {"one", "two"}},
+        {"one\n\ntwo\n", {"one", "two"}},
+        {"\r\n\r\none\r\n  \r\n\r\ntwo\r\n\r\n", {"one", "two"}},
+    };
+    for (const auto& [text, texts] : cases) {
+        EXPECT_EQ(textsOfBlocks(text), texts) << text;
+        EXPECT_EQ(textsOfBlocks(blocksOfTexts(texts)), texts) << "round trip of " << text;
+    }
+}
+
+// The first text stays in the file the Windows version reads; a folder from
+// it, with that file alone, reads as one text.
+TEST_F(SettingsStore, GoodTextsKeepTheFirstInTheWindowsFile) {
+    ASSERT_TRUE(replaceFile(shown("店主_好评 .TXT"), gbk("多谢\r\n\r\n再来")));
+    loadRateTexts(dir, state);
+    EXPECT_EQ(state.goodRateText, gbk("多谢\r\n\r\n再来")) << "that file is never split";
+    EXPECT_TRUE(state.moreGoodRateTexts.empty());
+
+    const std::vector<std::string> texts = {gbk("谢谢"), gbk("欢迎\r\n再来"), "ok"};
+    ASSERT_TRUE(saveGoodTexts(dir, state, texts));
+    EXPECT_EQ(readFileOrEmpty(shown("店主_好评 .TXT")), gbk("谢谢"));
+    EXPECT_EQ(readFileOrEmpty(shown("店主_更多好评.TXT")), gbk("欢迎\r\n再来\r\n\r\nok"));
+    SharedState nextRun;
+    nextRun.accountName = state.accountName;
+    loadRateTexts(dir, nextRun);
+    EXPECT_EQ(nextRun.goodRateText, texts[0]);
+    EXPECT_EQ(nextRun.moreGoodRateTexts, std::vector<std::string>(texts.begin() + 1, texts.end()));
+
+    ASSERT_TRUE(saveGoodTexts(dir, state, {gbk("只一条")}));
+    loadRateTexts(dir, nextRun);
+    EXPECT_TRUE(nextRun.moreGoodRateTexts.empty());
+}
+
 TEST_F(SettingsStore, SavedTextsReplaceTheValueAndTheFile) {
     EXPECT_TRUE(saveRateText(dir, state, RateKind::good, gbk("好评\r\n多谢")));
     EXPECT_TRUE(saveRateText(dir, state, RateKind::bad, gbk("差")));

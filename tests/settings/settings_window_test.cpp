@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 #include "settings/settings_file.h"
 #include "settings/settings_store.h"
@@ -128,6 +129,51 @@ TEST_F(SettingsWindow, TheThresholdBoxTakesWholeDaysFromOneToFifteen) {
         loadAutoRateDays(settings.path(), restarted);
         EXPECT_EQ(restarted.autoRateDays, expected) << "the same after a restart";
     }
+}
+
+// Up to ten good texts in the box, a blank line between two, each no longer
+// than a text box takes; more is refused, and nothing of that submit saved.
+TEST_F(SettingsWindow, TheGoodBoxHoldsUpToTenTexts) {
+    std::string ten, eleven;
+    for (int i = 1; i <= 11; ++i) {
+        (i <= 10 ? ten : eleven) += (i == 1 ? "" : "\r\n\r\n") + gbk("好评") + std::to_string(i);
+    }
+    eleven = ten + eleven;
+    form.days = "6";
+    form.good = eleven;
+    submitSettings(*program, form);
+    EXPECT_EQ(form.note, gbk("未保存：好评最多 10 条"));
+    EXPECT_EQ(program->state.autoRateDays, 5);
+
+    form.good = gbk("好评") + "\r\n\r\n" + std::string(256, 'x');
+    submitSettings(*program, form);
+    EXPECT_EQ(form.note, gbk("未保存：每条好评最多 255 字节"));
+
+    form.good = ten + "\r\n\r\n";
+    submitSettings(*program, form);
+    EXPECT_EQ(form.note, gbk("已保存"));
+    EXPECT_EQ(program->state.goodRateText, gbk("好评1"));
+    EXPECT_EQ(program->state.moreGoodRateTexts.size(), 9u);
+    MemoryForm reopened;
+    onSettingsWindowCreated(*program, reopened);
+    EXPECT_EQ(reopened.good, ten) << "the box shows every text";
+}
+
+// The list of buyers rated by hand: one a line, spaces and empty lines dropped.
+TEST_F(SettingsWindow, TheBuyerListIsOneNameALine) {
+    struct MemoryList final : BuyerListForm {
+        std::string text, note;
+        std::string buyersText() const override { return text; }
+        void setBuyersText(std::string_view t) override { text = t; }
+        void showNote(std::string_view t) override { note = t; }
+    } list;
+    onBuyerListOpened(*program, list);
+    EXPECT_EQ(list.text, "");
+    list.text = gbk(" 老赖 \r\n\r\n差评师\n老赖");
+    submitBuyerList(*program, list);
+    EXPECT_EQ(list.note, gbk("名单已保存"));
+    EXPECT_EQ(program->state.handRatedBuyers, (std::set<std::string>{gbk("老赖"), gbk("差评师")}));
+    EXPECT_EQ(list.text, gbk("差评师\r\n老赖\r\n")) << "shown as saved";
 }
 
 TEST_F(SettingsWindow, TheSwitchesTakeEffectAtOnceAndAreKept) {

@@ -118,6 +118,15 @@ void MemoryOrderList::setCellText(int row, int column, std::string_view text) {
     rows_[row][column] = text;
 }
 
+void MemoryOrderList::setRowNote(int row, std::string_view note) {
+    if (row >= 0 && row < rowCount())
+        rows_[row][columns_] = note;
+}
+
+std::string MemoryOrderList::rowNote(int row) const {
+    return row >= 0 && row < rowCount() ? rows_[row][columns_] : std::string();
+}
+
 int MemoryOrderList::findRow(std::string_view text) const {
     ++const_cast<MemoryOrderList*>(this)->finds;
     if (ids.find(std::string(text)) == ids.end())
@@ -131,7 +140,8 @@ int MemoryOrderList::findRow(std::string_view text) const {
 
 int MemoryOrderList::insertRow(int index, std::string_view text) {
     index = std::clamp(index, 0, rowCount());
-    rows_.insert(rows_.begin() + index, std::vector<std::string>(columns_));
+    // One cell more than the columns: the row's note.
+    rows_.insert(rows_.begin() + index, std::vector<std::string>(columns_ + 1));
     rows_[index][0] = text;
     ids.insert(std::string(text));
     std::set<int> moved;

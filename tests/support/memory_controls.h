@@ -91,10 +91,12 @@ public:
     int rowCount() const override { return static_cast<int>(rows_.size()); }
     std::string cellText(int row, int column) const override;
     void setCellText(int row, int column, std::string_view text) override;
+    void setRowNote(int row, std::string_view note) override;
     int findRow(std::string_view text) const override;
     int insertRow(int index, std::string_view text) override;
     void deleteRow(int row) override;
     int currentRow() const override { return current_; }
+    std::string rowNote(int row) const;  // empty for a row not marked
     std::vector<int> selectedRows() const override { return {selected_.begin(), selected_.end()}; }
     void sortRows(int column,
                   const std::function<bool(std::string_view, std::string_view)>& isBefore) override;

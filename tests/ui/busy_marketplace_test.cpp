@@ -86,7 +86,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(test::isRunning(session->status()), 60000);
     }
 
-    void theWindowLivesThroughATickAndWhatCameMeanwhileRunsAfterItInOrder() {
+    void theWindowLivesThroughATickAndWhatCameMeanwhileRunsInItsNextPauseInOrder() {
         QTreeWidget& pending = window().pendingListView();
         // The newest order is far from its deadline: only a double click rates it.
         const QString clicked = pending.topLevelItem(pending.topLevelItemCount() - 1)->text(0);
@@ -116,12 +116,14 @@ private slots:
         const int paintsDuringTheTick = probe.paints;
         QVERIFY(session->settle());
 
-        QCOMPARE(ratedWhenTheRefreshRan, std::size_t(7));  // the refresh waited for the tick
+        // The refresh and the double click waited for the tick's exchange,
+        // and ran in its first pause between two ratings, in the order they came.
+        QVERIFY(ratedWhenTheRefreshRan < 7);
         QVERIFY(tickHeldTheTurn);
         QCOMPARE(refreshBeforeTheTickEnded, 120000);
 
         QCOMPARE(ratedOrders(*session->marketplace).size(), std::size_t(8));
-        QCOMPARE(ratedOrders(*session->marketplace).back(), clicked.toStdString());
+        QCOMPARE(ratedOrders(*session->marketplace).at(1), clicked.toStdString());
 
         // 14 exchanges of 0.4 s: a loop held by them would not have run at all.
         QVERIFY2(runsDuringTheTick >= 20, qPrintable(QString::number(runsDuringTheTick)));

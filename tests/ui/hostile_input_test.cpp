@@ -104,9 +104,13 @@ private slots:
             QVERIFY(settings != nullptr);
             QClipboard* clipboard = QGuiApplication::clipboard();
 
-            clipboard->setText(QString(QStringLiteral("好评")).repeated(300));
+            // The good box holds ten texts of 255 bytes and the blank lines
+            // between them, and no more.
+            clipboard->setText(QString(QStringLiteral("好评")).repeated(2000));
             settings->goodTextBox().selectAll();
             settings->goodTextBox().paste();
+            QCOMPARE(ui::toGbk(settings->goodTextBox().toPlainText()).size(),
+                     std::size_t(10 * 255 + 9 * 4));
             clipboard->setText(QString(1000, 'x'));
             settings->badTextBox().selectAll();
             settings->badTextBox().paste();
@@ -124,6 +128,11 @@ private slots:
                      QStringLiteral("天。须为 1 到 15 的整数天，未保存。"));
             QCOMPARE(session->desktop->program().state.goodRateText, gbk("欢迎光临！"));
             settings->autoRateDaysBox().setText(QStringLiteral("7"));
+            // One text longer than a rating takes is refused with its reason.
+            QTest::mouseClick(&settings->saveSettingsButton(), Qt::LeftButton);
+            QVERIFY2(settings->note().toolTip().contains(QStringLiteral("每条好评最多 255 字节")),
+                     qPrintable(settings->note().toolTip()));
+            settings->goodTextBox().setPlainText(QString(QStringLiteral("好")).repeated(127));
             QTest::mouseClick(&settings->saveSettingsButton(), Qt::LeftButton);
             checked = true;
             settings->close();
@@ -133,7 +142,7 @@ private slots:
         QVERIFY(session->settle());
         QVERIFY(checked);
         const auto& state = session->desktop->program().state;
-        QCOMPARE(state.goodRateText.size(), std::size_t(254));  // 127 whole characters
+        QCOMPARE(state.goodRateText.size(), std::size_t(254));
         QCOMPARE(state.badRateText, std::string(255, 'x'));
         QCOMPARE(state.autoRateDays, 7);
     }

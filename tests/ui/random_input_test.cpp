@@ -148,8 +148,12 @@ public:
             menu->close();
         if (window().settingsWindow() != nullptr)
             window().settingsWindow()->close();
-        if (QDialog* question = window().badRatingDialog())
-            question->close();  // the close box: nothing goes out
+        // The close box: nothing goes out. Events sent straight to the lists
+        // pass the question's modality, so there may be more than one.
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* question = qobject_cast<ui::BadRatingDialog*>(widget))
+                if (question->isVisible())
+                    question->close();
         closePopups();
         if (ui::HistoryWindow* history = window().historyWindow()) {
             if (QWidget* dialog = history->exportDialog())
@@ -201,8 +205,11 @@ private:
         if (!menu.isVisible())
             return;  // its turn has not come yet; it opens later
         if (pick(3) > 0) {
-            const QList<QAction*> actions = menu.actions();
-            actions.at(pick(2) == 0 ? 0 : actions.size() - 1)->trigger();
+            QList<QAction*> items;
+            for (QAction* action : menu.actions())
+                if (!action->isSeparator())
+                    items.append(action);
+            items.at(pick(items.size()))->trigger();
         }
         menu.close();
     }

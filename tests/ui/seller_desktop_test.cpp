@@ -18,6 +18,7 @@
 #include "settings/settings_file.h"
 #include "settings/settings_store.h"
 #include "support/gbk_text.h"
+#include "ui/buyer_list_window.h"
 #include "ui/popup_browser_window.h"
 #include "ui/settings_window.h"
 
@@ -240,6 +241,41 @@ private slots:
         QVERIFY(window().trayIcon().icon().toolTip().contains(QStringLiteral("自动评价运行中")));
         emit window().trayMenu().aboutToShow();
         QCOMPARE(item->text(), QStringLiteral("暂停自动评价"));
+    }
+
+    // The list of buyers rated by hand opens from the settings window; a
+    // buyer saved there has their rows marked at once, colour and tip.
+    void aBuyerPutOnTheListHasTheirRowsMarked() {
+        QTreeWidget& pending = window().pendingListView();
+        QVERIFY(pending.topLevelItemCount() > 0);
+        const QString buyer = pending.topLevelItem(0)->text(1);
+        QVERIFY(!pending.topLevelItem(0)->toolTip(1).contains(QStringLiteral("不自动评价名单")));
+        bool saved = false;
+        test::whenModalOpens([&](QWidget* modal) {
+            auto* settings = qobject_cast<ui::SettingsWindow*>(modal);
+            QVERIFY(settings != nullptr);
+            test::saveScreenshot(*settings, "settings-with-buyer-list.png");
+            // The list opens over the settings window, which closes once it has.
+            test::whenModalOpens([&, settings](QWidget* inner) {
+                auto* list = qobject_cast<ui::BuyerListWindow*>(inner);
+                QVERIFY(list != nullptr);
+                list->buyersBox().setPlainText(buyer + QStringLiteral("\n"));
+                QTest::mouseClick(&list->saveButton(), Qt::LeftButton);
+                QCOMPARE(list->note().text(), QStringLiteral("名单已保存"));
+                test::saveScreenshot(*list, "buyer-list.png");
+                saved = true;
+                list->close();
+                settings->close();
+            });
+            QTest::mouseClick(&settings->buyerListButton(), Qt::LeftButton);
+        });
+        QTest::mouseClick(&window().settingsButton(), Qt::LeftButton);
+        QVERIFY(test::awaitModal());
+        QVERIFY(session->settle());
+        QVERIFY(saved);
+        QVERIFY(pending.topLevelItem(0)->toolTip(1).contains(QStringLiteral("不自动评价名单")));
+        QVERIFY(pending.topLevelItem(0)->background(0).style() != Qt::NoBrush);
+        test::saveScreenshot(window(), "marked-row.png");
     }
 
     void theSettingsWindowMeasuresItsOuterSizeWithTheFrame() {
