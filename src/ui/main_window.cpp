@@ -102,8 +102,11 @@ void MainWindow::layOut() {
     setPalette(palette);
 
     // The pane lies lowest, under the lists, and reaches past the window's
-    // edges so that only the part of a page that matters shows.
-    loginView_.setGeometry(-256, -52, 1200, 1080);
+    // top and left edges so that only the part of a page that matters shows.
+    // It ends where the window does below: a page is laid out no taller than
+    // what shows, which spares the renderer's memory. Its width stays: the
+    // marketplace's pages centre their content in it.
+    loginView_.setGeometry(-256, -52, 1200, 52 + 640);
     loginView_.lower();
 
     titleShape_.setGeometry(0, 0, 925, 64);
