@@ -11,7 +11,11 @@ long residentKilobytes();
 // browser engine keeps its pages in processes of their own, and only the
 // pages' share counts against the program.
 struct TreeMemory {
-    long uniqueKb = 0;     // resident and in no other process (private clean and dirty)
+    // Resident and in no other process (private clean and dirty). A
+    // library's pages count here only while no other process maps them:
+    // other programs running the browser engine lower it; `anonymousKb`
+    // does not move with them.
+    long uniqueKb = 0;
     long anonymousKb = 0;  // resident and backed by no file
     int processes = 0;
 };
