@@ -5,7 +5,13 @@
 //  - memory: resident memory after login with 10 and with 10,000 orders;
 //  - the longest the UI thread is kept busy by the program's own work (the
 //    time spent waiting for the marketplace taken out) during a session start
-//    with 1,000 orders.
+//    with 1,000 orders;
+//  - hidden in the tray after login: the unique and the anonymous memory of
+//    the whole process tree (the browser engine's processes included),
+//    against a bare QWebEngineView holding the same page; the same after 500
+//    refresh reloads, against the figure before them; and the processor time
+//    of one refresh reload, against the bare view's reload of the page.
+// `tesmira_desktop_bench tray [RELOADS]` prints the tray's figures alone.
 // The driver runs the simulated marketplace and starts itself again as the
 // measured process, so that each measurement has a process of its own.
 
@@ -28,6 +34,7 @@
 #include "demo_scenario.h"
 #include "desktop_child.h"
 #include "marketplace.h"
+#include "tray_idle.h"
 #include "net/certificate_authority.h"
 #include "support/fixed_clock.h"
 #include "support/resident_memory.h"
@@ -180,6 +187,63 @@ SessionFigures runSession(const char* self, int orders) {
     return figures;
 }
 
+struct TrayFigures {
+    long uniqueKb = -1, anonymousKb = -1, processes = -1, cpuUs = -1;
+    long uniqueAfterKb = -1, anonymousAfterKb = -1;
+};
+
+TrayFigures runHeld(const char* self, std::vector<std::string> arguments) {
+    Child child = spawnSelf(self, std::move(arguments));
+    const std::vector<std::string> lines = linesOf(child, "ended", 3600);
+    finish(child);
+    TrayFigures figures;
+    figures.uniqueKb = valueOf(lines, "unique");
+    figures.anonymousKb = valueOf(lines, "anonymous");
+    figures.processes = valueOf(lines, "processes");
+    figures.cpuUs = valueOf(lines, "cpu-us");
+    figures.uniqueAfterKb = valueOf(lines, "unique-after");
+    figures.anonymousAfterKb = valueOf(lines, "anonymous-after");
+    return figures;
+}
+
+double ratio(long ours, long reference) {
+    return reference > 0 ? static_cast<double>(ours) / static_cast<double>(reference) : -1;
+}
+
+void trayFigures(const char* self, int reloads = 500) {
+    const int bareReloads = std::min(reloads, 50);
+    marketsim::Marketplace marketplace(marketsim::demoScenario(20));
+    if (!marketplace.start()) {
+        std::fprintf(stderr, "the simulated marketplace does not start\n");
+        return;
+    }
+    const TrayFigures bare =
+        runHeld(self, {"bare-held",
+                       "https://" + marketplace.hosts().homeHost + "/my_taobao.htm",
+                       marketplace.caFile(), std::to_string(bareReloads)});
+    const TrayFigures ours =
+        runHeld(self, {"tray", std::to_string(marketplace.port()),
+                       std::to_string(marketplace.httpPort()), marketplace.caFile(),
+                       std::to_string(reloads)});
+    std::printf(
+        "figure: hidden in the tray after login, the whole process tree: %.1f MB unique, "
+        "%.1f MB anonymous (%ld processes); a bare QWebEngineView holding the same page "
+        "%.1f MB, %.1f MB (%ld): %.2fx unique, %.2fx anonymous\n",
+        ours.uniqueKb / 1024.0, ours.anonymousKb / 1024.0, ours.processes,
+        bare.uniqueKb / 1024.0, bare.anonymousKb / 1024.0, bare.processes,
+        ratio(ours.uniqueKb, bare.uniqueKb), ratio(ours.anonymousKb, bare.anonymousKb));
+    std::printf(
+        "figure: hidden in the tray after %d refresh reloads: %.1f MB unique, %.1f MB "
+        "anonymous: %.3fx and %.3fx the figures before them\n",
+        reloads, ours.uniqueAfterKb / 1024.0, ours.anonymousAfterKb / 1024.0,
+        ratio(ours.uniqueAfterKb, ours.uniqueKb), ratio(ours.anonymousAfterKb, ours.anonymousKb));
+    std::printf(
+        "figure: one refresh reload hidden in the tray: %.3f s of processor time for the "
+        "whole process tree (mean of %d); a bare QWebEngineView's reload of the same page "
+        "%.3f s (mean of %d): %.2fx\n",
+        ours.cpuUs / 1e6, reloads, bare.cpuUs / 1e6, bareReloads, ratio(ours.cpuUs, bare.cpuUs));
+}
+
 int drive(const char* self) {
     {
         marketsim::Marketplace marketplace(marketsim::demoScenario(20));
@@ -215,6 +279,7 @@ int drive(const char* self) {
         "figure: session start with %ld orders: the UI thread's longest busy stretch of "
         "its own work %.1f ms (the whole start %.1f s)\n",
         thousand.rows, static_cast<double>(thousand.longestUs) / 1000.0, thousand.seconds);
+    trayFigures(self);
     return 0;
 }
 
@@ -228,12 +293,29 @@ int main(int argc, char** argv) {
             return bareView(QString::fromUtf8(argv[3]), argv[4]);
         if (mode == "program" && argc == 6)
             return programStart(std::atoi(argv[3]), std::atoi(argv[4]), argv[5]);
+        if (mode == "bare-held" && argc == 6) {
+            const int code = tesmira::bench::bareViewHoldingThePage(QString::fromUtf8(argv[3]),
+                                                                    argv[4], std::atoi(argv[5]));
+            say("ended");
+            return code;
+        }
+        if (mode == "tray" && argc == 7) {
+            const int code = tesmira::bench::programInTheTray(std::atoi(argv[3]), std::atoi(argv[4]),
+                                                              argv[5], std::atoi(argv[6]));
+            say("ended");
+            return code;
+        }
         if (mode == "session" && argc == 6) {
             const int code = session(std::atoi(argv[3]), std::atoi(argv[4]), argv[5]);
             say("ended");
             return code;
         }
         return 2;
+    }
+    // "tray [RELOADS]": the tray's figures alone.
+    if (argc >= 2 && std::strcmp(argv[1], "tray") == 0) {
+        trayFigures(argv[0], argc >= 3 ? std::atoi(argv[2]) : 500);
+        return 0;
     }
     return drive(argv[0]);
 }

@@ -24,6 +24,10 @@ void markWhereThePaneIs(Program& program, std::string_view address) {
 
 }  // namespace
 
+bool paneNeeded(const Program& program) {
+    return program.state.accountName.empty() || sessionInterrupted(program);
+}
+
 void aboutToNavigate(Program& program, std::string_view address) {
     Controls& c = program.controls;
     markWhereThePaneIs(program, address);

@@ -15,6 +15,12 @@ void aboutToNavigate(Program& program, std::string_view address);
 // When a document of the pane has loaded; `html` is its document in GBK.
 Task<void> documentLoaded(Program& program, std::string address, std::string html);
 
+// Whether the pane's page must stay live whatever the window shows: before
+// the session starts the seller logs in there, and while it is interrupted
+// they log in again or type a code. Otherwise the page may be given back
+// while the window is hidden: the pane's next load brings it back.
+bool paneNeeded(const Program& program);
+
 // The script that switches the marketplace's login page to its
 // account-and-password form.
 inline constexpr std::string_view switchToPasswordLoginScript =

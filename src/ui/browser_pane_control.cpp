@@ -57,11 +57,19 @@ BrowserPaneControl::BrowserPaneControl(QWebEngineView& view, QList<QWidget*> chr
         chrome_.append(band);
 }
 
+void BrowserPaneControl::loadAsked() {
+    if (release_)
+        release_->loadBegun();
+}
+
+// A page given back comes back with any load: Qt makes it active first.
 void BrowserPaneControl::navigate(std::string_view address) {
+    loadAsked();
     view_.setUrl(QUrl(fromGbk(address)));
 }
 
 void BrowserPaneControl::reload() {
+    loadAsked();
     view_.reload();
 }
 
@@ -107,6 +115,7 @@ void BrowserPaneControl::markForeign(std::string_view host) {
 }
 
 void BrowserPaneControl::showPage(std::string_view html) {
+    loadAsked();
     view_.setHtml(fromGbk(html));
 }
 
@@ -122,21 +131,31 @@ void BrowserPaneControl::watchFailures(
 }
 
 void BrowserPaneControl::watchDocuments(
-    std::function<void(const std::string& address, const std::string& html)> loaded) {
-    QObject::connect(view_.page(), &QWebEnginePage::loadFinished, &view_,
-                     [this, loaded = std::move(loaded)](bool ok) {
-                         if (!ok)
-                             return;
-                         const std::string address =
-                             toGbk(view_.url().toString(QUrl::FullyEncoded));
-                         // The document is read asynchronously; a pane gone
-                         // meanwhile has no watcher left to tell.
-                         QPointer<QWebEngineView> view(&view_);
-                         view_.page()->toHtml([view, address, loaded](const QString& html) {
-                             if (view)
-                                 loaded(address, toGbk(html));
-                         });
-                     });
+    std::function<void(const std::string& address, const std::string& html,
+                       std::function<void()> handled)>
+        loaded) {
+    QObject::connect(
+        view_.page(), &QWebEnginePage::loadFinished, &view_,
+        [this, loaded = std::move(loaded)](bool ok) {
+            // A load that failed keeps the page until one succeeds: its retry
+            // or the next refresh.
+            if (!ok)
+                return;
+            const std::string address = toGbk(view_.url().toString(QUrl::FullyEncoded));
+            // Taken now: a load asked for while this one is read keeps the page.
+            const unsigned load = release_ ? release_->latestLoad() : 0;
+            // The document is read asynchronously; a pane gone meanwhile has
+            // no watcher left to tell.
+            QPointer<QWebEngineView> view(&view_);
+            view_.page()->toHtml([this, view, address, load, loaded](const QString& html) {
+                if (!view)
+                    return;
+                loaded(address, toGbk(html), [this, view, load] {
+                    if (view && release_)
+                        release_->loadHandled(load);
+                });
+            });
+        });
 }
 
 }  // namespace tesmira::ui

@@ -8,6 +8,7 @@
 
 #include "core/activity.h"
 #include "core/controls.h"
+#include "ui/page_release.h"
 
 namespace tesmira::ui {
 
@@ -30,10 +31,16 @@ public:
     void showPage(std::string_view html) override;
     void markForeign(std::string_view host) override;
 
-    // Tells `loaded` of each document that has finished loading: its address
-    // and its HTML in GBK.
-    void watchDocuments(
-        std::function<void(const std::string& address, const std::string& html)> loaded);
+    // Lets `release` give the page back while nothing needs it: the pane
+    // tells it of each load it asks for.
+    void releasePageWith(PageRelease& release) { release_ = &release; }
+
+    // Tells `loaded` of each document that has finished loading: its address,
+    // its HTML in GBK, and what to call once it has been handled (after which
+    // the page may be given back).
+    void watchDocuments(std::function<void(const std::string& address, const std::string& html,
+                                           std::function<void()> handled)>
+                            loaded);
 
     // Tells `failed` of each page that could not load for want of a
     // connection (not of one the marketplace answered with an error): the
@@ -47,6 +54,9 @@ private:
     QWebEngineView& view_;
     QList<QPointer<QWidget>> chrome_;
     QPointer<QLabel> strip_;
+    PageRelease* release_ = nullptr;
+
+    void loadAsked();
 };
 
 }  // namespace tesmira::ui

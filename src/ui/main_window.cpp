@@ -32,6 +32,14 @@ const QColor windowBackground(128, 128, 255);
 const QColor listBackground(206, 232, 255);
 const QColor titleBandColour(96, 96, 224);
 
+// The watcher's handling of a document, after which the pane's page may be
+// given back.
+Task<void> documentHandled(Program& program, std::string address, std::string html,
+                           std::function<void()> handled) {
+    co_await documentLoaded(program, std::move(address), std::move(html));
+    handled();
+}
+
 }  // namespace
 
 MainWindow::MainWindow(MainWindowOptions options)
@@ -52,6 +60,8 @@ MainWindow::MainWindow(MainWindowOptions options)
       ratedView_(this),
       loginPage_(new BrowserPage(options_.profile, options_.certificatePolicy, this)),
       loginView_(this),
+      pageRelease_(*loginPage_,
+                   [this] { return isVisible() || program_ == nullptr || paneNeeded(*program_); }),
       foreignStrip_(this),
       statusBar_(this),
       statusFixedPart_(&statusBar_),
@@ -75,6 +85,7 @@ MainWindow::MainWindow(MainWindowOptions options)
               handle(handlerOf([this] { restoreFromTray(*program_); }));
       }) {
     loginView_.setPage(loginPage_);
+    loginBrowser_.releasePageWith(pageRelease_);
     layOut();
 }
 
@@ -102,8 +113,11 @@ void MainWindow::layOut() {
     setPalette(palette);
 
     // The pane lies lowest, under the lists, and reaches past the window's
-    // edges so that only the part of a page that matters shows.
-    loginView_.setGeometry(-256, -52, 1200, 1080);
+    // top and left edges so that only the part of a page that matters shows.
+    // It ends where the window does below: a page is laid out no taller than
+    // what shows, which spares the renderer's memory. Its width stays: the
+    // marketplace's pages centre their content in it.
+    loginView_.setGeometry(-256, -52, 1200, 52 + 640);
     loginView_.lower();
 
     titleShape_.setGeometry(0, 0, 925, 64);
@@ -206,8 +220,11 @@ void MainWindow::attach(Program& program) {
         }));
         return true;
     };
-    loginBrowser_.watchDocuments([this](const std::string& address, const std::string& html) {
-        handle([this, address, html] { return documentLoaded(*program_, address, html); });
+    loginBrowser_.watchDocuments([this](const std::string& address, const std::string& html,
+                                        std::function<void()> handled) {
+        handle([this, address, html, handled] {
+            return documentHandled(*program_, address, html, handled);
+        });
     });
     loginBrowser_.watchFailures([this](const std::string& address, ConnectionFailure failure) {
         handle(
@@ -445,6 +462,16 @@ void MainWindow::setWindowVisible(bool visible) {
         return;
     }
     setVisible(visible);
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    pageRelease_.bringBack();
+}
+
+void MainWindow::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    pageRelease_.reconsider();
 }
 
 void MainWindow::minimizeWindow() {

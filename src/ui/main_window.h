@@ -25,6 +25,7 @@
 #include "ui/browser_pane_control.h"
 #include "ui/exchange_off_thread.h"
 #include "ui/history_window.h"
+#include "ui/page_release.h"
 #include "ui/order_list_control.h"
 #include "ui/picture_scaler.h"
 #include "ui/small_controls.h"
@@ -116,12 +117,16 @@ public:
     TimerControl& resyncTimer() { return resyncTimer_; }
     TimerControl& paneRetryTimer() { return paneRetryTimer_; }
     QLabel& foreignStrip() { return foreignStrip_; }
+    PageRelease& pageRelease() { return pageRelease_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     // The window manager's close (Alt+F4, the taskbar's close) does what the
     // close button does.
     void closeEvent(QCloseEvent* event) override;
+    // Shown, the pane's page comes back at once; hidden, it may go.
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     MainWindowOptions options_;
@@ -140,6 +145,7 @@ private:
     QTreeWidget pendingView_, ratedView_;
     BrowserPage* loginPage_;
     QWebEngineView loginView_;
+    PageRelease pageRelease_;  // gives the pane's page back while nothing needs it
     QLabel foreignStrip_;  // names the host of a page that is not the marketplace's
     QWidget statusBar_;
     QLabel statusFixedPart_, statusPart_;

@@ -9,8 +9,10 @@
 #include <QInputMethodEvent>
 #include <QMenu>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTest>
+#include <QWebEnginePage>
 #include <QWindow>
 
 #include "demo_scenario.h"
@@ -343,6 +345,97 @@ private slots:
         emit window().trayIcon().icon().activated(QSystemTrayIcon::Trigger);
         QVERIFY(session->settle());
         QVERIFY(window().isVisible());
+    }
+
+    // Hidden in the tray after login, the pane's page is given back between
+    // refreshes: each refresh brings it back, loads the home page in the
+    // session, and once the watcher has read it the page goes again. Showing
+    // the window brings it back at once, to the lists or, after a lapse, to
+    // the login form.
+    void hiddenInTheTrayThePanesPageIsGivenBackBetweenRefreshes() {
+        QVERIFY(QSystemTrayIcon::isSystemTrayAvailable());
+        test::DesktopSession hidden(marketsim::demoScenario(5));
+        ui::MainWindow& w = hidden.window();
+        QWebEnginePage& page = *w.loginBrowserView().page();
+        using State = QWebEnginePage::LifecycleState;
+        QTRY_COMPARE_WITH_TIMEOUT(hidden.status(), QStringLiteral("启动成功，请登录卖家帐号。"),
+                                  pageLoad);
+        hidden.logInThroughThePane();
+        QTRY_VERIFY_WITH_TIMEOUT(test::isRunning(hidden.status()), pageLoad);
+        QVERIFY(hidden.settle());
+        const QString running = hidden.status();
+        QCOMPARE(page.lifecycleState(), State::Active);  // the window shows
+
+        QTest::mouseClick(&w.minimizeButton(), Qt::LeftButton);
+        QVERIFY(hidden.settle());
+        QVERIFY(w.isHidden());
+        QTRY_COMPARE_WITH_TIMEOUT(page.lifecycleState(), State::Discarded, pageLoad);
+        const QUrl home = page.url();
+        QCOMPARE(home.path(), QStringLiteral("/my_taobao.htm"));
+
+        for (int tick = 0; tick < 3; ++tick) {
+            hidden.marketplace->log().clear();
+            QSignalSpy loads(&page, &QWebEnginePage::loadFinished);
+            w.refreshTimer().tickNow();
+            QTRY_VERIFY_WITH_TIMEOUT(!loads.isEmpty(), pageLoad);
+            QVERIFY(loads.first().first().toBool());
+            QCOMPARE(page.url(), home);
+            // Given back again only once the watcher has handled the load.
+            QTRY_COMPARE_WITH_TIMEOUT(page.lifecycleState(), State::Discarded, pageLoad);
+            QVERIFY(hidden.settle());
+            QCOMPARE(loads.count(), 1);
+            // The pane itself asked for the home page, in the session, and
+            // the session stays up.
+            int homeLoads = 0;
+            for (const marketsim::LoggedRequest& request : hidden.marketplace->log().requests()) {
+                if (request.path() != "/my_taobao.htm")
+                    continue;
+                ++homeLoads;
+                bool inSession = false;
+                for (const auto& [name, value] : request.cookies)
+                    inSession = inSession || name == "_tb_sess";
+                QVERIFY2(inSession, "the reload carries the session's cookie");
+            }
+            QCOMPARE(homeLoads, 1);
+            QCOMPARE(hidden.status(), running);
+            QVERIFY(w.trayIcon().working());
+            QVERIFY(!w.loginBrowserView().isVisible());
+        }
+
+        // Shown, the page comes back at once and stays while the window shows.
+        QSignalSpy backLoads(&page, &QWebEnginePage::loadFinished);
+        emit w.trayIcon().icon().activated(QSystemTrayIcon::Trigger);
+        QVERIFY(hidden.settle());
+        QVERIFY(w.isVisible());
+        QCOMPARE(page.lifecycleState(), State::Active);
+        QTRY_VERIFY_WITH_TIMEOUT(!backLoads.isEmpty(), pageLoad);
+        QVERIFY(hidden.settle());
+        QTRY_VERIFY_WITH_TIMEOUT(!w.pageRelease().decisionPending(), pageLoad);
+        QCOMPARE(page.lifecycleState(), State::Active);
+        QCOMPARE(page.url(), home);
+        QVERIFY(w.pendingListView().isVisible() && w.ratedListView().isVisible());
+        QVERIFY(!w.loginBrowserView().isVisible());
+
+        // A lapse while hidden: the refresh meets the login page, and the page
+        // stays for the seller, who finds the form on showing the window.
+        QTest::mouseClick(&w.minimizeButton(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(page.lifecycleState(), State::Discarded, pageLoad);
+        hidden.marketplace->site().expireSessions();
+        w.refreshTimer().tickNow();
+        QTRY_COMPARE_WITH_TIMEOUT(w.trayIcon().lastBalloonText,
+                                  QStringLiteral("登录已失效，请点击此处重新登录。"), pageLoad);
+        QTRY_COMPARE_WITH_TIMEOUT(page.url().path(), QStringLiteral("/member/login.jhtml"),
+                                  pageLoad);
+        QVERIFY(hidden.settle());
+        QTRY_VERIFY_WITH_TIMEOUT(!w.pageRelease().decisionPending(), pageLoad);
+        QCOMPARE(page.lifecycleState(), State::Active);
+        emit w.trayIcon().icon().activated(QSystemTrayIcon::Trigger);
+        QVERIFY(hidden.settle());
+        QVERIFY(w.loginBrowserView().isVisible());
+        QVERIFY(test::runScript(w.loginBrowserView(),
+                                QStringLiteral("!!document.getElementById('TPL_username_1')"))
+                    .toBool());
+        QCOMPARE(page.lifecycleState(), State::Active);
     }
 
     // Started by the session's autostart: hidden in the tray, one balloon

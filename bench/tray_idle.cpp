@@ -1,0 +1,204 @@
+#include "tray_idle.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <QWebEngineCertificateError>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+#include <chrono>
+#include <functional>
+#include <unistd.h>
+
+#include "child_process.h"
+#include "desktop_child.h"
+#include "net/certificate_authority.h"
+#include "support/fixed_clock.h"
+#include "support/resident_memory.h"
+#include "support/temporary_directory.h"
+#include "ui/desktop_program.h"
+
+namespace tesmira::bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Long enough for a page given back to have its process gone and for the
+// engine's own work after a load to end.
+constexpr auto settleTime = std::chrono::seconds(3);
+
+bool isHomePage(const QUrl& url) {
+    return url.path() == QStringLiteral("/my_taobao.htm");
+}
+
+void sayMemory(const std::string& suffix) {
+    const test::TreeMemory memory = test::processTreeMemory(getpid());
+    say("unique" + suffix + " " + std::to_string(memory.uniqueKb));
+    say("anonymous" + suffix + " " + std::to_string(memory.anonymousKb));
+    say("processes" + suffix + " " + std::to_string(memory.processes));
+}
+
+// Runs the measurement from the event loop, one step at a time: waits until
+// `quiet` has held for the settle time, says the memory, then reloads
+// `reloads` times (each done once `reloadDone` holds), says the processor
+// time per reload and the memory after them.
+class Measurement {
+public:
+    Measurement(std::function<bool()> ready, std::function<bool()> quiet,
+                std::function<void()> reload, std::function<bool()> reloadDone, int reloads)
+        : ready_(std::move(ready)),
+          quiet_(std::move(quiet)),
+          reload_(std::move(reload)),
+          reloadDone_(std::move(reloadDone)),
+          reloads_(reloads) {
+        QObject::connect(&poll_, &QTimer::timeout, [this] { step(); });
+        poll_.start(20);
+    }
+
+private:
+    enum class Stage { toReady, settleBefore, reloading, settleAfter };
+    std::function<bool()> ready_, quiet_;
+    std::function<void()> reload_;
+    std::function<bool()> reloadDone_;
+    int reloads_, done_ = 0;
+    Stage stage_ = Stage::toReady;
+    Clock::time_point quietSince_ = Clock::now();
+    double cpuBefore_ = 0;
+    QTimer poll_;
+
+    bool settled() {
+        if (!quiet_())
+            quietSince_ = Clock::now();
+        return Clock::now() - quietSince_ >= settleTime;
+    }
+
+    void step() {
+        switch (stage_) {
+            case Stage::toReady:
+                if (ready_()) {
+                    stage_ = Stage::settleBefore;
+                    quietSince_ = Clock::now();
+                }
+                return;
+            case Stage::settleBefore:
+                if (!settled())
+                    return;
+                sayMemory("");
+                cpuBefore_ = test::processTreeCpuSeconds(getpid());
+                stage_ = Stage::reloading;
+                reload_();
+                return;
+            case Stage::reloading:
+                if (!reloadDone_())
+                    return;
+                if (++done_ < reloads_) {
+                    reload_();
+                    return;
+                }
+                say("cpu-us " + std::to_string(static_cast<long>(
+                                    (test::processTreeCpuSeconds(getpid()) - cpuBefore_) * 1e6 /
+                                    reloads_)));
+                stage_ = Stage::settleAfter;
+                quietSince_ = Clock::now();
+                return;
+            case Stage::settleAfter:
+                if (!settled())
+                    return;
+                sayMemory("-after");
+                poll_.stop();
+                QCoreApplication::exit(0);
+                return;
+        }
+    }
+};
+
+}  // namespace
+
+int programInTheTray(int port, int httpPort, const std::string& caFile, int reloads) {
+    test::TemporaryDirectory settings;
+    const test::FixedClock clock(localTimeOf(2026, 12, 11, 9, 0, 0));
+    ui::DesktopProgram program(configFor(port, httpPort, caFile, settings.path(), clock));
+    ui::MainWindow& window = program.window();
+    QWebEnginePage& page = *window.loginBrowserView().page();
+    logInOnceTheFormShows(window.loginBrowserView(), [] {});
+    int homeLoads = 0;
+    QObject::connect(&page, &QWebEnginePage::loadFinished, [&](bool ok) {
+        if (ok && isHomePage(page.url()))
+            ++homeLoads;
+    });
+    const auto quiet = [&] { return window.handlers().idle() && !page.isLoading(); };
+    // Whatever state the page rests in while hidden, a reload has ended when
+    // it rests so again with the home page read.
+    QWebEnginePage::LifecycleState resting = QWebEnginePage::LifecycleState::Active;
+    int loadsBefore = 0;
+    Measurement measurement(
+        [&] {
+            // The lists are in and the timers run: the session has started.
+            if (program.program().state.accountName.empty() ||
+                window.refreshTimer().interval() == 0 || !quiet())
+                return false;
+            // Where a notification area runs, the minimize button does this.
+            window.setWindowVisible(false);
+            return true;
+        },
+        quiet,
+        [&] {
+            resting = page.lifecycleState();
+            loadsBefore = homeLoads;
+            window.refreshTimer().tickNow();
+        },
+        [&] { return homeLoads > loadsBefore && quiet() && page.lifecycleState() == resting; },
+        reloads);
+    program.start();
+    return QApplication::exec();
+}
+
+int bareViewHoldingThePage(const QString& address, const std::string& caFile, int reloads) {
+    QWebEngineProfile profile;
+    profile.setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+    QWebEnginePage page(&profile);
+    QObject::connect(&page, &QWebEnginePage::certificateError,
+                     [caFile](const QWebEngineCertificateError& error) {
+                         QWebEngineCertificateError answer = error;
+                         std::vector<std::string> chain;
+                         for (const QSslCertificate& certificate : error.certificateChain()) {
+                             const QByteArray der = certificate.toDer();
+                             chain.emplace_back(der.constData(), der.size());
+                         }
+                         if (chainIssuedBy(chain, caFile, error.url().host().toStdString()))
+                             answer.acceptCertificate();
+                         else
+                             answer.rejectCertificate();
+                     });
+    QWebEngineView view;
+    view.setPage(&page);
+    view.resize(1200, 1080);
+    view.show();
+    logInOnceTheFormShows(view, [] {});
+    int homeLoads = 0;
+    QObject::connect(&page, &QWebEnginePage::loadFinished, [&](bool ok) {
+        if (ok && isHomePage(page.url()))
+            ++homeLoads;
+    });
+    int loadsBefore = 0;
+    Measurement measurement(
+        [&] {
+            if (homeLoads == 0)
+                return false;
+            // Held, as the program's pane holds it behind the lists.
+            view.hide();
+            return true;
+        },
+        [&] { return !page.isLoading(); },
+        [&] {
+            loadsBefore = homeLoads;
+            page.triggerAction(QWebEnginePage::Reload);
+        },
+        [&] { return homeLoads > loadsBefore && !page.isLoading(); }, reloads);
+    view.setUrl(QUrl(address));
+    const int code = QApplication::exec();
+    view.setPage(nullptr);
+    return code;
+}
+
+}  // namespace tesmira::bench
