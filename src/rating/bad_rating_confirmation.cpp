@@ -19,16 +19,18 @@ Task<bool> confirmBadRatings(Program& program, std::vector<std::string> orderIds
         ratings.push_back({std::move(orderId), std::move(buyer), std::move(text)});
     }
     // Shared with the window: an answer that comes after the program has
-    // ended writes to it, not to this frame.
-    auto answer = std::make_shared<bool>(false);
-    co_await c.handlers.waitFor([&c, &ratings, answer](std::function<void()> over) {
+    // ended writes to it, not to this frame. The function that opens the
+    // window is a named local: GCC 12 freed the shared flag early when it was
+    // a lambda written inside the `co_await` expression.
+    const auto answer = std::make_shared<bool>(false);
+    std::function<void(std::function<void()>)> ask = [&c, &ratings,
+                                                      answer](std::function<void()> over) {
         c.confirmation.ask(ratings, [answer, over = std::move(over)](bool rate) {
             *answer = rate;
             over();
         });
-    });
-    // Read into a plain local first: GCC 12 handed the awaiting coroutine a
-    // wrong value for `co_return *answer;`.
+    };
+    co_await c.handlers.waitFor(std::move(ask));
     const bool rate = *answer;
     c.log.info(std::string(rate ? "bad rating confirmed" : "bad rating cancelled") +
                " by the seller for " + std::to_string(ratings.size()) + " order(s)");

@@ -163,7 +163,7 @@ TEST_F(ProfileFile, AUnicodeFileIsReadAndWrittenBackInItsOwnEncoding) {
 TEST_F(ProfileFile, ReadsFilesFromWindowsAsTheWindowsFunctionsDo) {
     using test::gbk;
     const std::string time = gbk("自动评价时间");
-    const std::string padded = std::string("[a]\r\nk=1\r\n\0\0\0\0[b]\r\nk=2\r\n", 26);
+    const std::string padded = std::string("[a]\r\nk=1\r\n\0\0\0\0[b]\r\nk=2\r\n", 24);
     struct Case {
         const char* what;
         std::string bytes, section, key, value;
@@ -274,7 +274,7 @@ TEST_F(ProfileFile, SavesIntoFilesFromWindowsAsTheWindowsFunctionsDo) {
         {"UTF-8: bytes that are no UTF-8 on another line", utf8File("[a]\r\nj=\xFF\xC3\r\n"), "a",
          "k", "1", utf8File("[a]\r\nj=\xFF\xC3\r\nk=1\r\n")},
         {"GBK: a padded file is saved clean",
-         std::string("[a]\r\nk=1\r\n\0\0\0\0[b]\r\nk=2\r\n", 26), "b", "k", "3",
+         std::string("[a]\r\nk=1\r\n\0\0\0\0[b]\r\nk=2\r\n", 24), "b", "k", "3",
          "[a]\r\nk=1\r\n[b]\r\nk=3\r\n"},
         {"GBK: padding in the middle of the last line", std::string("[a]\r\nk=1\0\0\0", 11), "a",
          "j", "2", "[a]\r\nk=1\r\nj=2\r\n"},
