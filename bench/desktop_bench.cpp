@@ -34,11 +34,11 @@
 #include "demo_scenario.h"
 #include "desktop_child.h"
 #include "marketplace.h"
-#include "tray_idle.h"
 #include "net/certificate_authority.h"
 #include "support/fixed_clock.h"
 #include "support/resident_memory.h"
 #include "support/temporary_directory.h"
+#include "tray_idle.h"
 #include "ui/desktop_program.h"
 
 namespace {
@@ -51,21 +51,7 @@ using namespace tesmira::bench;
 int bareView(const QString& address, const std::string& caFile) {
     QWebEngineProfile profile;
     QWebEnginePage page(&profile);
-    QObject::connect(
-        &page, &QWebEnginePage::certificateError,
-        [caFile](const QWebEngineCertificateError& error) {
-            // The same check the program makes, so that both pay for it.
-            QWebEngineCertificateError answer = error;
-            std::vector<std::string> chain;
-            for (const QSslCertificate& certificate : error.certificateChain()) {
-                const QByteArray der = certificate.toDer();
-                chain.emplace_back(der.constData(), der.size());
-            }
-            if (tesmira::chainIssuedBy(chain, caFile, error.url().host().toStdString()))
-                answer.acceptCertificate();
-            else
-                answer.rejectCertificate();
-        });
+    acceptTheMarketplacesCertificates(page, caFile);
     QWebEngineView view;
     view.setPage(&page);
     view.resize(1200, 1080);
@@ -218,20 +204,18 @@ void trayFigures(const char* self, int reloads = 500) {
         return;
     }
     const TrayFigures bare =
-        runHeld(self, {"bare-held",
-                       "https://" + marketplace.hosts().homeHost + "/my_taobao.htm",
+        runHeld(self, {"bare-held", "https://" + marketplace.hosts().homeHost + "/my_taobao.htm",
                        marketplace.caFile(), std::to_string(bareReloads)});
-    const TrayFigures ours =
-        runHeld(self, {"tray", std::to_string(marketplace.port()),
-                       std::to_string(marketplace.httpPort()), marketplace.caFile(),
-                       std::to_string(reloads)});
+    const TrayFigures ours = runHeld(
+        self, {"tray", std::to_string(marketplace.port()), std::to_string(marketplace.httpPort()),
+               marketplace.caFile(), std::to_string(reloads)});
     std::printf(
         "figure: hidden in the tray after login, the whole process tree: %.1f MB unique, "
         "%.1f MB anonymous (%ld processes); a bare QWebEngineView holding the same page "
         "%.1f MB, %.1f MB (%ld): %.2fx unique, %.2fx anonymous\n",
-        ours.uniqueKb / 1024.0, ours.anonymousKb / 1024.0, ours.processes,
-        bare.uniqueKb / 1024.0, bare.anonymousKb / 1024.0, bare.processes,
-        ratio(ours.uniqueKb, bare.uniqueKb), ratio(ours.anonymousKb, bare.anonymousKb));
+        ours.uniqueKb / 1024.0, ours.anonymousKb / 1024.0, ours.processes, bare.uniqueKb / 1024.0,
+        bare.anonymousKb / 1024.0, bare.processes, ratio(ours.uniqueKb, bare.uniqueKb),
+        ratio(ours.anonymousKb, bare.anonymousKb));
     std::printf(
         "figure: hidden in the tray after %d refresh reloads: %.1f MB unique, %.1f MB "
         "anonymous: %.3fx and %.3fx the figures before them\n",
@@ -300,8 +284,8 @@ int main(int argc, char** argv) {
             return code;
         }
         if (mode == "tray" && argc == 7) {
-            const int code = tesmira::bench::programInTheTray(std::atoi(argv[3]), std::atoi(argv[4]),
-                                                              argv[5], std::atoi(argv[6]));
+            const int code = tesmira::bench::programInTheTray(
+                std::atoi(argv[3]), std::atoi(argv[4]), argv[5], std::atoi(argv[6]));
             say("ended");
             return code;
         }

@@ -1,10 +1,14 @@
 #include "desktop_child.h"
 
+#include <QSslCertificate>
 #include <QTimer>
+#include <QWebEngineCertificateError>
 #include <QWebEnginePage>
 #include <memory>
+#include <vector>
 
 #include "marketplace.h"
+#include "net/certificate_authority.h"
 
 namespace tesmira::bench {
 
@@ -45,6 +49,22 @@ void logInOnceTheFormShows(QWebEngineView& pane, std::function<void()> submitted
                 submitted();
             });
         });
+}
+
+void acceptTheMarketplacesCertificates(QWebEnginePage& page, const std::string& caFile) {
+    QObject::connect(&page, &QWebEnginePage::certificateError,
+                     [caFile](const QWebEngineCertificateError& error) {
+                         QWebEngineCertificateError answer = error;
+                         std::vector<std::string> chain;
+                         for (const QSslCertificate& certificate : error.certificateChain()) {
+                             const QByteArray der = certificate.toDer();
+                             chain.emplace_back(der.constData(), der.size());
+                         }
+                         if (chainIssuedBy(chain, caFile, error.url().host().toStdString()))
+                             answer.acceptCertificate();
+                         else
+                             answer.rejectCertificate();
+                     });
 }
 
 }  // namespace tesmira::bench

@@ -4,6 +4,7 @@
 // login through the pane.
 
 #include <QUrl>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 #include <filesystem>
 #include <functional>
@@ -18,6 +19,10 @@ bool isLoginPage(const QUrl& url);
 
 ui::DesktopConfig configFor(int port, int httpPort, const std::string& caFile,
                             const std::filesystem::path& settings, const Clock& clock);
+
+// A bare page accepts the simulated marketplace's certificates with the same
+// check the program makes, so that both pay for it.
+void acceptTheMarketplacesCertificates(QWebEnginePage& page, const std::string& caFile);
 
 // Fills and submits the login form the first time the pane shows it, as the
 // seller does, and then calls `submitted`.

@@ -1,5 +1,7 @@
 #include "tray_idle.h"
 
+#include <unistd.h>
+
 #include <QApplication>
 #include <QTimer>
 #include <QWebEngineCertificateError>
@@ -8,7 +10,6 @@
 #include <QWebEngineView>
 #include <chrono>
 #include <functional>
-#include <unistd.h>
 
 #include "child_process.h"
 #include "desktop_child.h"
@@ -95,9 +96,9 @@ private:
                     reload_();
                     return;
                 }
-                say("cpu-us " + std::to_string(static_cast<long>(
-                                    (test::processTreeCpuSeconds(getpid()) - cpuBefore_) * 1e6 /
-                                    reloads_)));
+                say("cpu-us " +
+                    std::to_string(static_cast<long>(
+                        (test::processTreeCpuSeconds(getpid()) - cpuBefore_) * 1e6 / reloads_)));
                 stage_ = Stage::settleAfter;
                 quietSince_ = Clock::now();
                 return;
@@ -157,19 +158,7 @@ int bareViewHoldingThePage(const QString& address, const std::string& caFile, in
     QWebEngineProfile profile;
     profile.setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
     QWebEnginePage page(&profile);
-    QObject::connect(&page, &QWebEnginePage::certificateError,
-                     [caFile](const QWebEngineCertificateError& error) {
-                         QWebEngineCertificateError answer = error;
-                         std::vector<std::string> chain;
-                         for (const QSslCertificate& certificate : error.certificateChain()) {
-                             const QByteArray der = certificate.toDer();
-                             chain.emplace_back(der.constData(), der.size());
-                         }
-                         if (chainIssuedBy(chain, caFile, error.url().host().toStdString()))
-                             answer.acceptCertificate();
-                         else
-                             answer.rejectCertificate();
-                     });
+    acceptTheMarketplacesCertificates(page, caFile);
     QWebEngineView view;
     view.setPage(&page);
     view.resize(1200, 1080);

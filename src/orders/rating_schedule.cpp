@@ -98,19 +98,22 @@ Task<std::pair<int, int>> rateDueOrders(Program& program) {
     Controls& c = program.controls;
     SharedState& state = program.state;
     const std::uint64_t session = state.sessionNumber;
+    // A marketplace that does not answer would hold the thread a time-out
+    // per order: the first request without an answer leaves the rest to the
+    // next tick, and so does whatever a pause brought (a lapse, the seller's
+    // pause, another account's login).
+    const auto mayGoOn = [&] {
+        return state.autoRateEnabled && !sessionInterrupted(program) &&
+               state.sessionNumber == session;
+    };
     int attempts = 0, rated = 0;
     markRatedByHandOnly(program);
     for (const DueOrder& order : dueOrders(program, c.clock.now().secondsSinceEpoch)) {
-        // A marketplace that does not answer would hold the thread a time-out
-        // per order: the first request without an answer leaves the rest to
-        // the next tick, and so does whatever the pause brought (a lapse,
-        // the seller's pause, another account's login).
-        if (!state.autoRateEnabled || sessionInterrupted(program) || state.sessionNumber != session)
+        if (!mayGoOn())
             break;
         if (attempts > 0) {
             co_await c.handlers.pause(paceMs(state));
-            if (!state.autoRateEnabled || sessionInterrupted(program) ||
-                state.sessionNumber != session)
+            if (!mayGoOn())
                 break;
         }
         // The pause may have moved the rows, rated this one by hand, or put
@@ -128,10 +131,10 @@ Task<std::pair<int, int>> rateDueOrders(Program& program) {
         ++attempts;
         const RowAfterTry after = co_await rateDueOrder(program, order.orderId, order.days);
         rated += after == RowAfterTry::rated;
-        const int now = c.pendingList.findRow(order.orderId);
+        const int rowAfter = c.pendingList.findRow(order.orderId);
         if (after == RowAfterTry::rated || after == RowAfterTry::gone) {
-            if (now >= 0)
-                c.pendingList.deleteRow(now);  // a confirmed rating took it already
+            if (rowAfter >= 0)
+                c.pendingList.deleteRow(rowAfter);  // a confirmed rating took it already
             continue;
         }
         if (after == RowAfterTry::staysAndHold)
