@@ -176,6 +176,7 @@ SessionFigures runSession(const char* self, int orders) {
 struct TrayFigures {
     long uniqueKb = -1, anonymousKb = -1, processes = -1, cpuUs = -1;
     long uniqueAfterKb = -1, anonymousAfterKb = -1;
+    bool byFrame = false;
 };
 
 TrayFigures runHeld(const char* self, std::vector<std::string> arguments) {
@@ -186,6 +187,7 @@ TrayFigures runHeld(const char* self, std::vector<std::string> arguments) {
     figures.uniqueKb = valueOf(lines, "unique");
     figures.anonymousKb = valueOf(lines, "anonymous");
     figures.processes = valueOf(lines, "processes");
+    figures.byFrame = valueOf(lines, "by-frame") == 1;
     figures.cpuUs = valueOf(lines, "cpu-us");
     figures.uniqueAfterKb = valueOf(lines, "unique-after");
     figures.anonymousAfterKb = valueOf(lines, "anonymous-after");
@@ -209,13 +211,18 @@ void trayFigures(const char* self, int reloads = 500) {
     const TrayFigures ours = runHeld(
         self, {"tray", std::to_string(marketplace.port()), std::to_string(marketplace.httpPort()),
                marketplace.caFile(), std::to_string(reloads)});
+    // Shared pages count once only where the frames can be read.
+    const char* counted = ours.byFrame && bare.byFrame
+                              ? "pages counted once by physical frame"
+                              : "private pages summed, a page two processes share counted "
+                                "nowhere: run as root to count by frame";
     std::printf(
         "figure: hidden in the tray after login, the whole process tree: %.1f MB unique, "
         "%.1f MB anonymous (%ld processes); a bare QWebEngineView holding the same page "
-        "%.1f MB, %.1f MB (%ld): %.2fx unique, %.2fx anonymous\n",
+        "%.1f MB, %.1f MB (%ld): %.2fx unique, %.2fx anonymous (%s)\n",
         ours.uniqueKb / 1024.0, ours.anonymousKb / 1024.0, ours.processes, bare.uniqueKb / 1024.0,
         bare.anonymousKb / 1024.0, bare.processes, ratio(ours.uniqueKb, bare.uniqueKb),
-        ratio(ours.anonymousKb, bare.anonymousKb));
+        ratio(ours.anonymousKb, bare.anonymousKb), counted);
     std::printf(
         "figure: hidden in the tray after %d refresh reloads: %.1f MB unique, %.1f MB "
         "anonymous: %.3fx and %.3fx the figures before them\n",

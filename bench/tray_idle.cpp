@@ -37,6 +37,7 @@ void sayMemory(const std::string& suffix) {
     say("unique" + suffix + " " + std::to_string(memory.uniqueKb));
     say("anonymous" + suffix + " " + std::to_string(memory.anonymousKb));
     say("processes" + suffix + " " + std::to_string(memory.processes));
+    say("by-frame" + suffix + " " + std::to_string(memory.byFrame ? 1 : 0));
 }
 
 // Runs the measurement from the event loop, one step at a time: waits until

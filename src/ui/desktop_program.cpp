@@ -10,6 +10,7 @@
 #include "net/certificate_authority.h"
 #include "shell/lifecycle.h"
 #include "shell/window_chrome.h"
+#include "ui/heap_policy.h"
 #include "ui/qt_translations.h"
 #include "ui/single_instance.h"
 #include "ui/termination_signal.h"
@@ -21,6 +22,7 @@ DesktopProgram::DesktopProgram(DesktopConfig config)
       journal_(std::make_unique<SqliteJournal>(config_.journalFile)),
       log_(std::make_unique<DailyLog>(config_.logDirectory)),
       profile_(std::make_unique<QWebEngineProfile>()) {
+    giveLargeBlocksBackWhenFreed();
     // A profile without a storage name is off the record: the login session
     // lives in memory only and never outlives the program.
     profile_->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);

@@ -1,7 +1,10 @@
 #include "support/resident_memory.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -9,6 +12,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace tesmira::test {
@@ -51,19 +55,99 @@ std::vector<pid_t> processTree(pid_t root) {
     return tree;
 }
 
-}  // namespace
+// A file opened for reading with pread, closed when it goes.
+class ReadOnlyFile {
+public:
+    explicit ReadOnlyFile(const std::string& path) : fd_(open(path.c_str(), O_RDONLY)) {}
+    ~ReadOnlyFile() {
+        if (fd_ >= 0)
+            close(fd_);
+    }
+    ReadOnlyFile(const ReadOnlyFile&) = delete;
+    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+    bool isOpen() const { return fd_ >= 0; }
+    bool readAt(void* into, std::size_t size, off_t offset) const {
+        return pread(fd_, into, size, offset) == static_cast<ssize_t>(size);
+    }
 
-long residentKilobytes() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::atol(line.c_str() + 6);
-    return -1;
+private:
+    int fd_;
+};
+
+struct AddressRange {
+    std::uintptr_t first = 0, end = 0;
+};
+
+// The mappings of a process that have resident pages, from its smaps: the
+// browser engine reserves gigabytes of address space it never touches.
+std::vector<AddressRange> residentRanges(pid_t pid) {
+    std::ifstream smaps("/proc/" + std::to_string(pid) + "/smaps");
+    std::vector<AddressRange> ranges;
+    AddressRange current;
+    for (std::string line; std::getline(smaps, line);) {
+        if (line.rfind("Rss:", 0) == 0) {
+            if (std::atol(line.c_str() + 4) > 0)
+                ranges.push_back(current);
+            continue;
+        }
+        // A mapping's own line begins with its range, "start-end perms ...";
+        // the lines of its fields begin with a name and a colon.
+        const std::size_t dash = line.find('-');
+        const std::size_t space = line.find(' ');
+        if (dash == std::string::npos || space == std::string::npos || dash > space ||
+            line.find(':') < space)
+            continue;
+        current.first = std::stoull(line.substr(0, dash), nullptr, 16);
+        current.end = std::stoull(line.substr(dash + 1, space - dash - 1), nullptr, 16);
+    }
+    return ranges;
 }
 
-TreeMemory processTreeMemory(pid_t root) {
+struct FrameUse {
+    int mappings = 0;  // by the tree's processes
+    bool anonymous = false;
+};
+
+// Each resident page of the tree by its physical frame, from the processes'
+// page maps; empty where the frames cannot be read.
+std::unordered_map<std::uint64_t, FrameUse> framesOf(const std::vector<pid_t>& tree, int& processes) {
+    constexpr std::uint64_t present = 1ULL << 63;
+    constexpr std::uint64_t fileOrShared = 1ULL << 61;
+    constexpr std::uint64_t frameBits = (1ULL << 55) - 1;
+    const std::uintptr_t pageSize = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    std::unordered_map<std::uint64_t, FrameUse> frames;
+    std::vector<std::uint64_t> entries(4096);
+    for (const pid_t pid : tree) {
+        const ReadOnlyFile pagemap("/proc/" + std::to_string(pid) + "/pagemap");
+        if (!pagemap.isOpen())
+            continue;
+        ++processes;
+        for (const AddressRange& range : residentRanges(pid)) {
+            for (std::uintptr_t page = range.first / pageSize; page < range.end / pageSize;) {
+                const std::size_t count =
+                    std::min<std::uintptr_t>(entries.size(), range.end / pageSize - page);
+                if (!pagemap.readAt(entries.data(), count * sizeof(std::uint64_t),
+                                    static_cast<off_t>(page * sizeof(std::uint64_t))))
+                    break;
+                for (std::size_t i = 0; i < count; ++i) {
+                    // Without CAP_SYS_ADMIN the frame reads as 0.
+                    if (!(entries[i] & present) || (entries[i] & frameBits) == 0)
+                        continue;
+                    FrameUse& use = frames[entries[i] & frameBits];
+                    ++use.mappings;
+                    use.anonymous = !(entries[i] & fileOrShared);
+                }
+                page += count;
+            }
+        }
+    }
+    return frames;
+}
+
+// The private pages of each process, summed.
+TreeMemory privatePagesOf(const std::vector<pid_t>& tree) {
     TreeMemory memory;
-    for (const pid_t pid : processTree(root)) {
+    for (const pid_t pid : tree) {
         std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
         if (!rollup)
             continue;
@@ -79,6 +163,39 @@ TreeMemory processTreeMemory(pid_t root) {
             else if (line.rfind("Anonymous:", 0) == 0)
                 memory.anonymousKb += valueAfter("Anonymous:");
         }
+    }
+    return memory;
+}
+
+}  // namespace
+
+long residentKilobytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::atol(line.c_str() + 6);
+    return -1;
+}
+
+TreeMemory processTreeMemory(pid_t root) {
+    const std::vector<pid_t> tree = processTree(root);
+    TreeMemory memory;
+    const std::unordered_map<std::uint64_t, FrameUse> frames = framesOf(tree, memory.processes);
+    const ReadOnlyFile mapCounts("/proc/kpagecount");
+    if (frames.empty() || !mapCounts.isOpen())
+        return privatePagesOf(tree);
+    memory.byFrame = true;
+    const long pageKb = sysconf(_SC_PAGESIZE) / 1024;
+    for (const auto& [frame, use] : frames) {
+        // How many page tables map the frame, the tree's and everyone else's.
+        std::uint64_t mappedTimes = 0;
+        if (!mapCounts.readAt(&mappedTimes, sizeof mappedTimes,
+                              static_cast<off_t>(frame * sizeof mappedTimes)) ||
+            mappedTimes > static_cast<std::uint64_t>(use.mappings))
+            continue;
+        memory.uniqueKb += pageKb;
+        if (use.anonymous)
+            memory.anonymousKb += pageKb;
     }
     return memory;
 }
