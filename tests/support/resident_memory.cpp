@@ -110,7 +110,8 @@ struct FrameUse {
 
 // Each resident page of the tree by its physical frame, from the processes'
 // page maps; empty where the frames cannot be read.
-std::unordered_map<std::uint64_t, FrameUse> framesOf(const std::vector<pid_t>& tree, int& processes) {
+std::unordered_map<std::uint64_t, FrameUse> framesOf(const std::vector<pid_t>& tree,
+                                                     int& processes) {
     constexpr std::uint64_t present = 1ULL << 63;
     constexpr std::uint64_t fileOrShared = 1ULL << 61;
     constexpr std::uint64_t frameBits = (1ULL << 55) - 1;

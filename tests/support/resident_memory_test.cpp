@@ -16,8 +16,8 @@ constexpr long blockKb = 32 * 1024;
 class TouchedBlock {
 public:
     TouchedBlock()
-        : data_(mmap(nullptr, blockKb * 1024, PROT_READ | PROT_WRITE,
-                     MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)) {
+        : data_(mmap(nullptr, blockKb * 1024, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
+                     -1, 0)) {
         if (data_ != MAP_FAILED)
             std::memset(data_, 0x5a, blockKb * 1024);
     }
