@@ -117,7 +117,7 @@ int session(int port, int httpPort, const std::string& caFile) {
     const auto started = Clock::now();
     QTimer done;
     QObject::connect(&done, &QTimer::timeout, [&] {
-        if (program.window().statusText().text() != QStringLiteral("数据读取完成！"))
+        if (!ordersListed(program))
             return;
         done.stop();
         say("rows " + std::to_string(program.window().pendingListView().topLevelItemCount() +

@@ -9,6 +9,7 @@
 
 #include "marketplace.h"
 #include "net/certificate_authority.h"
+#include "ui/desktop_program.h"
 
 namespace tesmira::bench {
 
@@ -65,6 +66,11 @@ void acceptTheMarketplacesCertificates(QWebEnginePage& page, const std::string& 
                          else
                              answer.rejectCertificate();
                      });
+}
+
+bool ordersListed(ui::DesktopProgram& program) {
+    return !program.program().state.accountName.empty() &&
+           program.window().autoRateTimer().interval() != 0;
 }
 
 }  // namespace tesmira::bench

@@ -13,6 +13,10 @@
 #include "text/local_time.h"
 #include "ui/desktop_config.h"
 
+namespace tesmira::ui {
+class DesktopProgram;
+}
+
 namespace tesmira::bench {
 
 bool isLoginPage(const QUrl& url);
@@ -27,5 +31,10 @@ void acceptTheMarketplacesCertificates(QWebEnginePage& page, const std::string& 
 // Fills and submits the login form the first time the pane shows it, as the
 // seller does, and then calls `submitted`.
 void logInOnceTheFormShows(QWebEngineView& pane, std::function<void()> submitted);
+
+// The session has started and its orders' deadlines are read: the lookup
+// ends by starting the automatic rating's timer. (The status bar's text of
+// that moment gives way to the state line at once.)
+bool ordersListed(ui::DesktopProgram& program);
 
 }  // namespace tesmira::bench

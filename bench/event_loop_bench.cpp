@@ -146,7 +146,7 @@ int measure(const std::string& what, int port, int httpPort, const std::string& 
 
     QTimer listed;
     QObject::connect(&listed, &QTimer::timeout, [&] {
-        if (program.window().statusText().text() != QStringLiteral("数据读取完成！"))
+        if (!ordersListed(program))
             return;
         listed.stop();
         if (what == "start")
