@@ -18,7 +18,6 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QTimer>
-#include <QWebEngineCertificateError>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
@@ -34,7 +33,6 @@
 #include "demo_scenario.h"
 #include "desktop_child.h"
 #include "marketplace.h"
-#include "net/certificate_authority.h"
 #include "support/fixed_clock.h"
 #include "support/resident_memory.h"
 #include "support/temporary_directory.h"

@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QTimer>
-#include <QWebEngineCertificateError>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
@@ -13,7 +12,6 @@
 
 #include "child_process.h"
 #include "desktop_child.h"
-#include "net/certificate_authority.h"
 #include "support/fixed_clock.h"
 #include "support/resident_memory.h"
 #include "support/temporary_directory.h"

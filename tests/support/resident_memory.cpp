@@ -108,21 +108,25 @@ struct FrameUse {
     bool anonymous = false;
 };
 
+struct TreeFrames {
+    std::unordered_map<std::uint64_t, FrameUse> frames;
+    int processes = 0;  // whose page maps could be opened
+};
+
 // Each resident page of the tree by its physical frame, from the processes'
-// page maps; empty where the frames cannot be read.
-std::unordered_map<std::uint64_t, FrameUse> framesOf(const std::vector<pid_t>& tree,
-                                                     int& processes) {
+// page maps; no frames where they cannot be read.
+TreeFrames framesOf(const std::vector<pid_t>& tree) {
     constexpr std::uint64_t present = 1ULL << 63;
     constexpr std::uint64_t fileOrShared = 1ULL << 61;
     constexpr std::uint64_t frameBits = (1ULL << 55) - 1;
     const std::uintptr_t pageSize = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    std::unordered_map<std::uint64_t, FrameUse> frames;
+    TreeFrames found;
     std::vector<std::uint64_t> entries(4096);
     for (const pid_t pid : tree) {
         const ReadOnlyFile pagemap("/proc/" + std::to_string(pid) + "/pagemap");
         if (!pagemap.isOpen())
             continue;
-        ++processes;
+        ++found.processes;
         for (const AddressRange& range : residentRanges(pid)) {
             for (std::uintptr_t page = range.first / pageSize; page < range.end / pageSize;) {
                 const std::size_t count =
@@ -134,7 +138,7 @@ std::unordered_map<std::uint64_t, FrameUse> framesOf(const std::vector<pid_t>& t
                     // Without CAP_SYS_ADMIN the frame reads as 0.
                     if (!(entries[i] & present) || (entries[i] & frameBits) == 0)
                         continue;
-                    FrameUse& use = frames[entries[i] & frameBits];
+                    FrameUse& use = found.frames[entries[i] & frameBits];
                     ++use.mappings;
                     use.anonymous = !(entries[i] & fileOrShared);
                 }
@@ -142,7 +146,7 @@ std::unordered_map<std::uint64_t, FrameUse> framesOf(const std::vector<pid_t>& t
             }
         }
     }
-    return frames;
+    return found;
 }
 
 // The private pages of each process, summed.
@@ -180,14 +184,15 @@ long residentKilobytes() {
 
 TreeMemory processTreeMemory(pid_t root) {
     const std::vector<pid_t> tree = processTree(root);
-    TreeMemory memory;
-    const std::unordered_map<std::uint64_t, FrameUse> frames = framesOf(tree, memory.processes);
+    const TreeFrames found = framesOf(tree);
     const ReadOnlyFile mapCounts("/proc/kpagecount");
-    if (frames.empty() || !mapCounts.isOpen())
+    if (found.frames.empty() || !mapCounts.isOpen())
         return privatePagesOf(tree);
+    TreeMemory memory;
+    memory.processes = found.processes;
     memory.byFrame = true;
     const long pageKb = sysconf(_SC_PAGESIZE) / 1024;
-    for (const auto& [frame, use] : frames) {
+    for (const auto& [frame, use] : found.frames) {
         // How many page tables map the frame, the tree's and everyone else's.
         std::uint64_t mappedTimes = 0;
         if (!mapCounts.readAt(&mappedTimes, sizeof mappedTimes,
