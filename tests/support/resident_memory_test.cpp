@@ -66,6 +66,11 @@ private:
 // and to the child alone not at all: the browser engine's processes share
 // its libraries' pages in just this way.
 TEST(ProcessTreeMemory, PagesTheTreeSharesCountOnceAndPagesSharedOutsideItNotAtAll) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer's shadow memory, mapped in huge pages the child shares,
+    // moves the count by tens of MB and takes a minute and a half to read.
+    GTEST_SKIP() << "not under AddressSanitizer";
+#endif
     if (!processTreeMemory(getpid()).byFrame)
         GTEST_SKIP() << "the page frames can be read only with CAP_SYS_ADMIN";
     const TouchedBlock block;
