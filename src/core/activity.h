@@ -1,7 +1,9 @@
 #pragma once
 // What the program is doing, for the seller to read at a glance: the facts
-// the status line, the tray's tip and the tray icon are made from. Each
-// handler that changes one of them shows the line again.
+// the status line, the tray's tip, the tray icon and its balloons are made
+// from. Handlers change the facts; what the seller reads is computed from
+// them once each handler has had its turn (shell/activity_line.h), and no
+// handler writes it.
 
 #include <array>
 #include <cstdint>
@@ -41,13 +43,28 @@ struct PageCheck {
 // The states the seller tells apart, each with its line.
 enum class ActivityKind {
     notLoggedIn,
-    readingOrders,
+    firstRead,      // logged in, the orders not read through yet
+    readingOrders,  // a reading of the orders under way
     running,
     paused,  // running, with automatic rating paused by the seller
     loginLapsed,
     verificationAsked,
     unreachable,
     unreadablePage,
+};
+
+// A text the seller reads in the status bar in place of the state's line for
+// a while: a command's own answer, or a word on the work (a tick's count).
+enum class MessageKind {
+    command,   // stands until the state changes or another message comes
+    progress,  // the same, and only while the state is a working one
+};
+struct StatusMessage {
+    std::string text;  // GBK
+    MessageKind kind = MessageKind::command;
+    // The state it was said in, once it has been shown; it stands while that
+    // state holds.
+    std::optional<ActivityKind> saidIn;
 };
 
 struct Activity {
@@ -69,16 +86,37 @@ struct Activity {
     std::int64_t paneRetryAt = 0;  // 0 when the pane waits for nothing
     std::string failedAddress;     // what the pane could not load
 
-    bool verificationAsked = false;  // the session waits for a code, not a login
+    // The marketplace asks for a verification code in the pane, before a
+    // login or during a session; cleared by the next marketplace page.
+    bool verificationAsked = false;
 
     // The page the program could not read twice in a row, if any.
     std::optional<PageKind> unreadablePage;
     std::array<PageCheck, pageKindCount> pageChecks;
 
-    // What the seller was last shown, so that a line shown already is not
-    // written again over a command's own message.
-    std::string shownLine;
-    ActivityKind shownKind = ActivityKind::notLoggedIn;
+    // The status bar's message, if one stands (say / sayProgress).
+    std::optional<StatusMessage> message;
+    // Started hidden in the tray: the seller is asked once, by a balloon, to log in.
+    bool startedHidden = false;
+
+    // What the seller was last shown, so that nothing shown already is
+    // written again, and a balloon comes once per state entered.
+    struct Shown {
+        std::string statusText, tip;
+        std::optional<ActivityKind> kind;  // none before the first showing
+        bool working = false;
+        bool loginBalloon = false;
+    } shown;
 };
+
+// The status bar says `text`, a command's own answer, until the state changes
+// or another message comes.
+inline void say(Activity& activity, std::string text) {
+    activity.message = StatusMessage{std::move(text), MessageKind::command, std::nullopt};
+}
+// A word on the work, shown only while the program works as it should.
+inline void sayProgress(Activity& activity, std::string text) {
+    activity.message = StatusMessage{std::move(text), MessageKind::progress, std::nullopt};
+}
 
 }  // namespace tesmira

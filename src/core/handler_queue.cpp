@@ -104,6 +104,8 @@ void HandlerQueue::runChainCode(const std::function<void()>& code) {
     --depth_;
     if (depth_ == 0 && closed_)
         destroyChains();
+    else if (depth_ == 0 && settled_)
+        settled_();
 }
 
 void HandlerQueue::close() {

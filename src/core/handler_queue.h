@@ -57,6 +57,17 @@ public:
     // of the chains are destroyed once none of them is on the stack.
     void close();
 
+    // Called each time a handler has had its turn: it ended, or it waits.
+    // What the seller reads is computed there from what the handler changed.
+    void whenSettled(std::function<void()> settled) { settled_ = std::move(settled); }
+    // A handler is about to wait for the marketplace, keeping the turn: what
+    // the seller reads catches up first, as it would with any other wait,
+    // also where the exchange then completes at once (the logic's tests).
+    void aboutToWait() {
+        if (settled_ && !closed_)
+            settled_();
+    }
+
     // For a wait that keeps the turn (an exchange on another thread): resumes
     // the chain from the event loop, unless the queue was closed meanwhile.
     void continueChain(std::coroutine_handle<> chain);
@@ -112,6 +123,7 @@ private:
     bool turnHeld_ = false;
     bool closed_ = false;
     bool drainPosted_ = false;
+    std::function<void()> settled_;
     int depth_ = 0;  // how deep the queue is in running a chain's code
 
     static Root awaitChain(Task<void> task);

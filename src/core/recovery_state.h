@@ -12,8 +12,10 @@ namespace tesmira {
 
 struct RatingRetry {
     int failures = 0;
-    std::int64_t notBefore = 0;   // seconds since the epoch, local clock
-    bool postUnanswered = false;  // the last post got no answer: it may have been taken
+    std::int64_t notBefore = 0;  // seconds since the epoch, local clock
+    // The last post got no answer, or one without the success text: it may
+    // have been taken.
+    bool postMayHaveBeenTaken = false;
 };
 
 struct RecoveryState {

@@ -13,14 +13,16 @@ std::string utf8(std::string_view gbkWord) {
 }
 
 struct Words {
-    std::string good, bad, automatic, doubleClick, orderMenu, confirmed, refused, noForm, noAnswer;
+    std::string good, bad, automatic, doubleClick, orderMenu, confirmed, unconfirmed, refused,
+        noForm, noAnswer;
 };
 
 const Words& words() {
     static const Words all{
         utf8(gbk::goodRatingWord),  utf8(gbk::badRatingWord), utf8(gbk::automaticWord),
         utf8(gbk::doubleClickWord), utf8(gbk::orderMenuWord), utf8(gbk::confirmedWord),
-        utf8(gbk::refusedWord),     utf8(gbk::noFormWord),    utf8(gbk::noAnswerWord),
+        utf8(gbk::unconfirmedWord), utf8(gbk::refusedWord),   utf8(gbk::noFormWord),
+        utf8(gbk::noAnswerWord),
     };
     return all;
 }
@@ -40,6 +42,8 @@ const std::string& outcomeWord(RatingOutcome outcome) {
     switch (outcome) {
         case RatingOutcome::confirmed:
             return words().confirmed;
+        case RatingOutcome::unconfirmed:
+            return words().unconfirmed;
         case RatingOutcome::refused:
             return words().refused;
         case RatingOutcome::noForm:

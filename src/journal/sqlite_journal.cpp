@@ -53,6 +53,8 @@ const char* outcomeWord(RatingOutcome outcome) {
     switch (outcome) {
         case RatingOutcome::confirmed:
             return "confirmed";
+        case RatingOutcome::unconfirmed:
+            return "unconfirmed";
         case RatingOutcome::refused:
             return "refused";
         case RatingOutcome::noForm:
@@ -74,6 +76,8 @@ RatingSource sourceOf(std::string_view word) {
 RatingOutcome outcomeOf(std::string_view word) {
     if (word == "confirmed")
         return RatingOutcome::confirmed;
+    if (word == "unconfirmed")
+        return RatingOutcome::unconfirmed;
     if (word == "refused")
         return RatingOutcome::refused;
     if (word == "noForm")

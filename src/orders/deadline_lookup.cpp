@@ -8,8 +8,6 @@
 #include "session/marketplace_exchange.h"
 #include "session/page_checks.h"
 #include "session/session_lapse.h"
-#include "shell/activity_line.h"
-#include "text/gbk_texts.h"
 #include "text/pattern.h"
 #include "text/response_text.h"
 
@@ -30,7 +28,6 @@ Task<bool> lookUpDeadlines(Program& program) {
     RequestChain chain(program, ChainKind::deadlines);
     c.refreshTimer.setInterval(0);
     c.autoRateTimer.setInterval(0);
-    c.statusBar.setText(1, gbk::readingDeadlinesText);
 
     // Rows removed during a pause move the later ones up; those are taken up
     // by a later run, and indexes past the end read as empty and are skipped.
@@ -40,7 +37,6 @@ Task<bool> lookUpDeadlines(Program& program) {
     activity.dealTimesToRead = 0;
     for (int i = 0; i < rowCount; ++i)
         activity.dealTimesToRead += c.pendingList.cellText(i, PendingColumn::dealTime).empty();
-    showActivity(program);
     for (int i = 0; i < rowCount; ++i) {
         const std::string orderId = c.pendingList.cellText(i, PendingColumn::orderId);
         if (!c.pendingList.cellText(i, PendingColumn::dealTime).empty() || orderId.empty()) {
@@ -73,13 +69,11 @@ Task<bool> lookUpDeadlines(Program& program) {
                                       daysLeftText(c.clock, readTimeText(*dealTime)));
         }
         ++activity.dealTimesRead;
-        showActivity(program);
         co_await c.handlers.pause(pauseAfterEachOrderMs);
         if (chain.outdated())
             co_return false;  // the rows are another account's now
     }
     sortPendingByTime(program, PendingColumn::dealTime);
-    c.statusBar.setText(1, gbk::dataReadText);
     c.refreshTimer.setInterval(120000);
     c.autoRateTimer.setInterval(autoRatePeriodMs);
     co_return true;

@@ -5,12 +5,12 @@
 #include <random>
 #include <vector>
 
-#include "orders/rating_backoff.h"
 #include "pages/deal_time.h"
 #include "pages/encode_form_value.h"
 #include "rating/bad_rating_confirmation.h"
 #include "rating/journal_record.h"
 #include "rating/rate_order.h"
+#include "rating/rating_backoff.h"
 #include "session/session_lapse.h"
 #include "settings/settings_store.h"
 #include "text/decimal_text.h"
@@ -20,7 +20,7 @@ namespace tesmira {
 
 namespace {
 
-enum class RowAfterTry { rated, gone, stays, staysAndHold };
+enum class RowAfterTry { rated, mayBeRated, gone, stays, staysAndHold };
 
 // One due order's automatic rating; what becomes of its row.
 Task<RowAfterTry> rateDueOrder(Program& program, std::string orderId, double days) {
@@ -28,9 +28,9 @@ Task<RowAfterTry> rateDueOrder(Program& program, std::string orderId, double day
     const std::int64_t now = program.controls.clock.now().secondsSinceEpoch;
     const RatingAttempt attempt = co_await rateOrder(program, ListRole::pending, orderId,
                                                      RatingKind::good, RatingSource::automatic);
-    if (attempt.outcome == RatingOutcome::confirmed || takenEarlier(recovery, orderId, attempt)) {
+    if (attempt.outcome == RatingOutcome::confirmed || attempt.mayBeRatedAlready) {
         recovery.ratingRetries.erase(orderId);
-        co_return RowAfterTry::rated;
+        co_return attempt.mayBeRatedAlready ? RowAfterTry::mayBeRated : RowAfterTry::rated;
     }
     if (sessionInterrupted(program))
         co_return RowAfterTry::staysAndHold;  // the lapse is no fault of the order's
@@ -41,7 +41,7 @@ Task<RowAfterTry> rateDueOrder(Program& program, std::string orderId, double day
     }
     // Not confirmed (a refused form, a lost answer): the row stays, as no
     // later query lists an order again once its row is gone.
-    noteRatingFailed(recovery, orderId, now, attempt);
+    noteRatingFailed(recovery, orderId, now);
     co_return attempt.outcome == RatingOutcome::noAnswer ? RowAfterTry::staysAndHold
                                                          : RowAfterTry::stays;
 }
@@ -91,10 +91,18 @@ int paceMs(SharedState& state) {
     return std::uniform_int_distribution<int>(autoRatePaceMinMs, autoRatePaceMaxMs)(state.random);
 }
 
+// How a round of the tick went.
+struct TickCount {
+    int rated = 0, failed = 0;
+    int mayBeRated = 0;  // rated, most likely, by an earlier post: neither of the others
+    bool tried() const { return rated + failed + mayBeRated > 0; }
+};
+
 // One round of the tick: the due orders rated one after another, a pause of
 // a few seconds between two, in which the seller's input and the other
-// handlers run. Returns how many were tried and how many rated.
-Task<std::pair<int, int>> rateDueOrders(Program& program) {
+// handlers run. An order that may have been rated by an earlier post counts
+// neither as rated nor as failed.
+Task<TickCount> rateDueOrders(Program& program) {
     Controls& c = program.controls;
     SharedState& state = program.state;
     const std::uint64_t session = state.sessionNumber;
@@ -106,7 +114,8 @@ Task<std::pair<int, int>> rateDueOrders(Program& program) {
         return state.autoRateEnabled && !sessionInterrupted(program) &&
                state.sessionNumber == session;
     };
-    int attempts = 0, rated = 0;
+    int attempts = 0;
+    TickCount count;
     markRatedByHandOnly(program);
     for (const DueOrder& order : dueOrders(program, c.clock.now().secondsSinceEpoch)) {
         if (!mayGoOn())
@@ -130,9 +139,11 @@ Task<std::pair<int, int>> rateDueOrders(Program& program) {
         }
         ++attempts;
         const RowAfterTry after = co_await rateDueOrder(program, order.orderId, order.days);
-        rated += after == RowAfterTry::rated;
+        count.rated += after == RowAfterTry::rated;
+        count.mayBeRated += after == RowAfterTry::mayBeRated;
+        count.failed += after != RowAfterTry::rated && after != RowAfterTry::mayBeRated;
         const int rowAfter = c.pendingList.findRow(order.orderId);
-        if (after == RowAfterTry::rated || after == RowAfterTry::gone) {
+        if (after != RowAfterTry::stays && after != RowAfterTry::staysAndHold) {
             if (rowAfter >= 0)
                 c.pendingList.deleteRow(rowAfter);  // a confirmed rating took it already
             continue;
@@ -140,7 +151,7 @@ Task<std::pair<int, int>> rateDueOrders(Program& program) {
         if (after == RowAfterTry::staysAndHold)
             break;
     }
-    co_return std::pair{attempts, rated};
+    co_return count;
 }
 
 }  // namespace
@@ -155,25 +166,27 @@ Task<void> autoRateTick(Program& program) {
         co_return;
     }
     program.state.autoRateRunning = true;
-    int attempts = 0, rated = 0;
+    TickCount count;
     do {
         program.state.autoRateWaiting = false;
-        const auto [tried, done] = co_await rateDueOrders(program);
-        attempts += tried;
-        rated += done;
+        const TickCount round = co_await rateDueOrders(program);
+        count.rated += round.rated;
+        count.failed += round.failed;
+        count.mayBeRated += round.mayBeRated;
     } while (program.state.autoRateWaiting);
     program.state.autoRateRunning = false;
     std::erase_if(recovery.ratingRetries,
                   [&](const auto& retry) { return c.pendingList.findRow(retry.first) < 0; });
-    if (attempts > 0) {
-        const std::string summary = "automatic ratings: " + std::to_string(rated) + " rated, " +
-                                    std::to_string(attempts - rated) + " not";
-        if (rated == attempts)
+    if (count.tried()) {
+        const std::string summary = "automatic ratings: " + std::to_string(count.rated) +
+                                    " rated, " + std::to_string(count.failed) + " not";
+        if (count.failed == 0)
             c.log.info(summary);
         else
             c.log.warning(summary);
-        c.statusBar.setText(1, autoRatedStatus(c.clock.now(), rated, attempts - rated));
         showRatedToday(program);
+        sayProgress(program.state.activity,
+                    autoRatedStatus(c.clock.now(), count.rated, count.failed));
         showJournalUnavailable(program);
     }
 }
@@ -207,9 +220,9 @@ Task<void> pendingDoubleClick(Program& program, std::string orderId) {
     const RatingAttempt attempt = co_await rateOrder(program, ListRole::pending, orderId,
                                                      RatingKind::good, RatingSource::doubleClick);
     // The first design said nothing of a failed double click.
-    program.controls.statusBar.setText(1, attempt.outcome == RatingOutcome::confirmed
-                                              ? std::string(gbk::ratingDoneText)
-                                              : ratingFailedText(attempt.outcome));
+    say(program.state.activity, attempt.outcome == RatingOutcome::confirmed
+                                    ? std::string(gbk::ratingDoneText)
+                                    : ratingFailedText(attempt));
     showJournalUnavailable(program);
 }
 
@@ -229,7 +242,7 @@ Task<void> ratedDoubleClick(Program& program, std::string orderId) {
         co_await rateOrder(program, ListRole::rated, orderId, RatingKind::bad,
                            RatingSource::doubleClick, AfterConfirmed::keepRow);
     if (attempt.outcome != RatingOutcome::confirmed) {
-        c.statusBar.setText(1, ratingFailedText(attempt.outcome));
+        say(program.state.activity, ratingFailedText(attempt));
         showJournalUnavailable(program);
         co_return;
     }
@@ -239,7 +252,7 @@ Task<void> ratedDoubleClick(Program& program, std::string orderId) {
         [&c](std::function<void()> closed) { c.popup.openPopupWindow(std::move(closed)); });
     // Handlers that ran while the popup was open may have moved the rows.
     c.ratedList.deleteRow(c.ratedList.findRow(orderId));
-    c.statusBar.setText(1, gbk::badRatingsDoneText);
+    say(program.state.activity, std::string(gbk::badRatingsDoneText));
     showJournalUnavailable(program);
 }
 

@@ -10,7 +10,6 @@
 #include "session/marketplace_exchange.h"
 #include "session/page_checks.h"
 #include "session/session_lapse.h"
-#include "shell/activity_line.h"
 #include "text/decimal_text.h"
 #include "text/gbk_conversion.h"
 #include "text/gbk_texts.h"
@@ -22,7 +21,6 @@ Task<QueryStep> querySoldOrdersPage(Program& program, int& pageNumber) {
     c.autoRateTimer.setInterval(0);
     c.refreshTimer.setInterval(0);
     program.state.activity.soldOrdersPage = pageNumber;
-    showActivity(program);
     const std::string answer = co_await marketplaceExchange(
         program, RequestKind::soldOrders, "POST",
         "https://" + program.hosts.tradeHost +
@@ -36,11 +34,11 @@ Task<QueryStep> querySoldOrdersPage(Program& program, int& pageNumber) {
     }
     c.loginBrowser.lower();
 
-    // The page data is read even where its marker is missing, as it always
-    // was; the marker's absence is told all the same. The first page is
-    // read again at each resync: each such answer counts.
+    // An answer without its page data is a failed reading, not a page of no
+    // orders: it is tried again on the failure schedule, and the lists keep
+    // what they hold.
     const auto page = readSoldOrdersPage(answer);
-    if (page && answer.find("window.data") != std::string::npos)
+    if (page)
         pageRead(program, PageKind::soldOrders);
     else if (answeredWhole(program))
         pageNotRead(program, PageKind::soldOrders, "", answer);

@@ -30,6 +30,8 @@ bool isOrderNumber(std::string_view text) {
 std::optional<SoldOrdersPage> readSoldOrdersPage(std::string_view answer) {
     static const Pattern rowPattern(soldOrderRowPattern);
     static const Pattern pagePattern(currentPagePattern);
+    if (answer.find("window.data") == std::string_view::npos)
+        return std::nullopt;
     std::string data = textBetween(answer, "window.data", "</script>");
     if (data.empty())
         data = textBetween(answer, "window.data", "</SCRIPT>");

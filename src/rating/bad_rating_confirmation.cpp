@@ -35,7 +35,7 @@ Task<bool> confirmBadRatings(Program& program, std::vector<std::string> orderIds
     c.log.info(std::string(rate ? "bad rating confirmed" : "bad rating cancelled") +
                " by the seller for " + std::to_string(ratings.size()) + " order(s)");
     if (!rate)
-        c.statusBar.setText(1, gbk::badRatingCancelledText);
+        say(program.state.activity, std::string(gbk::badRatingCancelledText));
     co_return rate;
 }
 

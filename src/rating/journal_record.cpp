@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "core/rating_journal.h"
-#include "shell/activity_line.h"
 #include "text/gbk_conversion.h"
 #include "text/gbk_texts.h"
 
@@ -29,7 +28,7 @@ void journalRatingAttempt(Program& program, RatingSource source, std::string_vie
 void showJournalUnavailable(Program& program) {
     if (program.state.journalWriteFailed && !program.state.journalUnavailableShown) {
         program.state.journalUnavailableShown = true;
-        program.controls.statusBar.setText(1, gbk::journalUnavailableText);
+        say(program.state.activity, std::string(gbk::journalUnavailableText));
     }
 }
 
@@ -44,7 +43,6 @@ void showRatedToday(Program& program) {
     today.account = utf8FromGbkReplacing(program.state.accountName);
     today.confirmedOnly = true;
     program.state.activity.ratedToday = program.controls.journal.count(today);
-    showActivity(program);
 }
 
 std::string autoRatedStatus(LocalTime now, int rated, int failed) {

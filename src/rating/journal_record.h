@@ -29,7 +29,8 @@ bool confirmedInJournal(Program& program, std::string_view orderId);
 // The tray's tip: the account's name and the orders confirmed for it today.
 void showRatedToday(Program& program);
 
-// "已自动评价 N 个订单（HH:MM）", with "，N 个失败" when some failed (GBK).
+// "已自动评价 N 个订单（HH:MM）", with "，N 个未确认" when some were not
+// confirmed (GBK): a failed try may have been taken, so none is called failed.
 std::string autoRatedStatus(LocalTime now, int rated, int failed);
 
 }  // namespace tesmira

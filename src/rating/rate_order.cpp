@@ -3,6 +3,7 @@
 #include <random>
 
 #include "rating/journal_record.h"
+#include "rating/rating_backoff.h"
 #include "settings/settings_store.h"
 #include "text/gbk_texts.h"
 
@@ -24,10 +25,14 @@ OrderList& listOf(Program& program, ListRole list) {
     return list == ListRole::pending ? program.controls.pendingList : program.controls.ratedList;
 }
 
-std::string ratingFailedText(RatingOutcome outcome) {
-    const std::string_view reason = outcome == RatingOutcome::noAnswer ? gbk::noAnswerReason
-                                    : outcome == RatingOutcome::noForm ? gbk::noFormReason
-                                                                       : gbk::refusedReason;
+std::string ratingFailedText(const RatingAttempt& attempt) {
+    if (attempt.mayBeRatedAlready)
+        return std::string(gbk::ratingUnconfirmedPrefix) + std::string(gbk::mayBeRatedCause);
+    if (attempt.outcome == RatingOutcome::unconfirmed)
+        return std::string(gbk::ratingUnconfirmedPrefix) + std::string(gbk::unconfirmedReason);
+    const std::string_view reason = attempt.outcome == RatingOutcome::noAnswer ? gbk::noAnswerReason
+                                    : attempt.outcome == RatingOutcome::noForm ? gbk::noFormReason
+                                                                               : gbk::refusedReason;
     return std::string(gbk::ratingFailedPrefix) + std::string(reason);
 }
 
@@ -37,6 +42,7 @@ Task<RatingAttempt> rateOrder(Program& program, ListRole list, std::string order
     const std::string buyerName = rows.cellText(rows.findRow(orderId), PendingColumn::buyerName);
     const std::string text = ratingTextFor(program, orderId, kind);
     const RatingAttempt attempt = co_await attemptRating(program, orderId, text, kind);
+    noteRatingAttempt(program.state.recovery, orderId, attempt);
     journalRatingAttempt(program, source, orderId, buyerName, kind == RatingKind::good, text,
                          attempt);
     if (attempt.outcome == RatingOutcome::confirmed) {

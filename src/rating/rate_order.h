@@ -27,7 +27,8 @@ Task<RatingAttempt> rateOrder(Program& program, ListRole list, std::string order
 OrderList& listOf(Program& program, ListRole list);
 
 // What the status bar says of a rating the marketplace did not confirm: why,
-// in the seller's words (GBK).
-std::string ratingFailedText(RatingOutcome outcome);
+// in the seller's words (GBK). One that may have been taken all the same is
+// said to be unconfirmed, not failed.
+std::string ratingFailedText(const RatingAttempt& attempt);
 
 }  // namespace tesmira

@@ -53,9 +53,9 @@ Task<void> rateSelectedOrders(Program& program, OrderMenuTarget target) {
     const int failed = co_await rateEach(program, list, target.orderIds);
     const std::string_view allDone =
         list == ListRole::pending ? gbk::allOrdersRatedText : gbk::badRatingsDoneText;
-    c.statusBar.setText(1, failed == 0
-                               ? std::string(allDone)
-                               : std::to_string(failed) + std::string(gbk::ordersFailedSuffix));
+    say(state.activity, failed == 0
+                            ? std::string(allDone)
+                            : std::to_string(failed) + std::string(gbk::ordersFailedSuffix));
     if (list == ListRole::rated) {
         state.popupAddress = "https://" + program.hosts.rateHost + "/myRate.htm";
         co_await c.handlers.waitFor(

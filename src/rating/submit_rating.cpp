@@ -3,6 +3,7 @@
 #include "net/request_headers.h"
 #include "pages/encode_form_value.h"
 #include "pages/rate_form.h"
+#include "rating/rating_backoff.h"
 #include "session/marketplace_exchange.h"
 #include "session/page_checks.h"
 #include "session/session_lapse.h"
@@ -51,6 +52,15 @@ Task<RatingAttempt> attemptRating(Program& program, std::string orderId, std::st
     }
     attempt.formStatus = lastExchangeOutcome(program.state.httpRequest.get()).status;
     const auto form = readRateForm(page);
+    if (!form && answeredWhole(program) && postMayHaveBeenTaken(program.state.recovery, orderId)) {
+        // The marketplace no longer offers the rating of an order whose last
+        // post may have been taken: most likely it was, and the form is no
+        // changed page.
+        attempt.outcome = RatingOutcome::noForm;
+        attempt.mayBeRatedAlready = true;
+        attempt.cause = std::string(gbk::mayBeRatedCause);
+        co_return attempt;
+    }
     if (form)
         pageRead(program, PageKind::rateForm);
     else if (answeredWhole(program))
@@ -75,7 +85,7 @@ Task<RatingAttempt> attemptRating(Program& program, std::string orderId, std::st
     } else {
         if (answeredWhole(program))
             pageNotRead(program, PageKind::rateAnswer, orderId, answer);
-        attempt.outcome = RatingOutcome::refused;
+        attempt.outcome = RatingOutcome::unconfirmed;
         attempt.cause = answeredCause(program, gbk::noSuccessTextCause);
     }
     co_return attempt;

@@ -2,6 +2,11 @@
 // Follows the seller's login in the browser pane by the addresses of its
 // pages. The first test that an address passes decides; the tests look for
 // a host followed by a path anywhere in the address.
+//
+// Only a loaded home page from which the account's profile was read counts
+// as a login: the first design took the navigation to the home page for
+// one, so that a load that then failed hid the pane, and the page that says
+// why, behind empty lists.
 
 #include <string_view>
 
@@ -9,7 +14,8 @@
 
 namespace tesmira {
 
-// Before the pane leaves for `address`.
+// Before the pane leaves for `address`: a page outside the marketplace is
+// named above the pane, and its error page ends the program.
 void aboutToNavigate(Program& program, std::string_view address);
 
 // When a document of the pane has loaded; `html` is its document in GBK.

@@ -65,6 +65,7 @@ Task<std::string> marketplaceExchange(Program& program, RequestKind kind, std::s
                                       std::string address, std::vector<HttpHeader> headers,
                                       std::optional<std::string> body, Resend resend) {
     const std::string logVerb = verb, logAddress = address;
+    program.controls.handlers.aboutToWait();
     std::string answer =
         co_await httpExchange(program.state.httpRequest.get(), std::move(verb), std::move(address),
                               std::move(headers), std::move(body), resend);

@@ -5,7 +5,6 @@
 #include "pages/page_addresses.h"
 #include "session/marketplace_exchange.h"
 #include "session/session_lapse.h"
-#include "shell/activity_line.h"
 
 namespace tesmira {
 namespace {
@@ -14,7 +13,12 @@ namespace {
 // one.
 constexpr int missesOfDifferentPages = 2;
 constexpr int missesOfOnePage = 3;
-constexpr int balloonMs = 10000;
+
+// The pages a reading depends on whole: one answer without what the program
+// reads in it stops the reading, and names the page at once.
+bool readWhole(PageKind page) {
+    return page == PageKind::homePage || page == PageKind::soldOrders;
+}
 
 std::string_view kindName(PageKind page) {
     switch (page) {
@@ -61,7 +65,6 @@ void pageRead(Program& program, PageKind page) {
     if (activity.unreadablePage == page) {
         activity.unreadablePage.reset();
         program.controls.log.info(std::string(kindName(page)) + " page read again");
-        showActivity(program);
     }
 }
 
@@ -78,16 +81,12 @@ void pageNotRead(Program& program, PageKind page, std::string_view which, std::s
                   std::to_string(check.missesInARow) + " in a row, " +
                   std::to_string(answer.size()) + " bytes); a masked copy is kept");
     c.log.keepPage(kind, maskedPage(answer, secretsOf(program)));
-    const bool named = page == PageKind::homePage || check.missesInARow >= missesOfOnePage ||
+    const bool named = readWhole(page) || check.missesInARow >= missesOfOnePage ||
                        (check.ofDifferentPages && check.missesInARow >= missesOfDifferentPages);
     if (!named || activity.unreadablePage == page)
         return;
     activity.unreadablePage = page;
     c.log.warning(kind + " page cannot be read: the marketplace may have changed it");
-    showActivity(program);
-    c.trayIcon.showBalloon(
-        program.state.accountName.empty() ? std::string_view("Tesmira") : program.state.accountName,
-        unreadableLine(page), balloonMs);
 }
 
 }  // namespace tesmira

@@ -4,10 +4,9 @@
 // twice in a row for different orders or pages, names the page: the state
 // line says which, one balloon tells the seller, and the log says so. So do
 // three in a row for one order, which the lookup would otherwise stop at for
-// ever, and one home page, which nothing loads again before a login. Each
-// such answer is kept, masked, for whoever adapts the patterns.
-//
-// The readers' own fallbacks stay as they are: these checks only tell.
+// ever, and one answer of a page a reading depends on whole (the home page,
+// the sold orders), which stops that reading. Each such answer is kept,
+// masked, for whoever adapts the patterns.
 
 #include <string_view>
 

@@ -111,7 +111,6 @@ void paneLoadFailed(Program& program, std::string address, ConnectionFailure fai
     if (program.state.accountName.empty() || sessionInterrupted(program))
         c.loginBrowser.showPage(unreachablePage(activity));
     c.log.info("the pane tries again in " + std::to_string(delay / 1000) + " s");
-    showActivity(program);
 }
 
 void paneRetryTick(Program& program) {
@@ -147,7 +146,6 @@ void marketplaceAnswered(Program& program) {
     activity.paneRetryAt = 0;
     activity.failedAddress.clear();
     program.controls.paneRetryTimer.setInterval(0);
-    showActivity(program);
 }
 
 void exchangeUnanswered(Program& program, ConnectionFailure failure) {
@@ -155,7 +153,6 @@ void exchangeUnanswered(Program& program, ConnectionFailure failure) {
     if (++activity.unansweredInARow < unansweredThatTell)
         return;
     becameUnreachable(program, failure, "the program's own requests");
-    showActivity(program);
 }
 
 }  // namespace tesmira

@@ -2,36 +2,29 @@
 
 #include "orders/resync.h"
 #include "pages/page_addresses.h"
-#include "shell/activity_line.h"
-#include "text/gbk_texts.h"
 
 namespace tesmira {
 namespace {
 
-constexpr int interruptionBalloonMs = 10000;
-
 // True when this call interrupted a running session; once per interruption.
-bool interrupt(Program& program, bool verification, std::string_view balloonText,
-               std::string_view why) {
+// The tray's balloon comes with the state it enters.
+bool interrupt(Program& program, std::string_view why) {
     RecoveryState& recovery = program.state.recovery;
     if (program.state.accountName.empty() || recovery.sessionInterrupted) {
         return false;
     }
     recovery.sessionInterrupted = true;
-    program.state.activity.verificationAsked = verification;
-    showActivity(program);
     program.controls.log.warning(why);
-    program.controls.trayIcon.showBalloon(program.state.accountName, balloonText,
-                                          interruptionBalloonMs);
     return true;
 }
 
 }  // namespace
 
 void sessionLapsed(Program& program) {
+    program.state.activity.verificationAsked = false;
     // The seller logs in again in the pane; the home page leads there, and
     // back to the lists once the login is done.
-    if (interrupt(program, false, gbk::sessionLapsedBalloonText,
+    if (interrupt(program,
                   "session lapsed: the marketplace answers with its login page; "
                   "automatic ratings wait for the seller's login") &&
         !isLoginPage(program.hosts, program.controls.loginBrowser.address())) {
@@ -41,19 +34,21 @@ void sessionLapsed(Program& program) {
 }
 
 void verificationAsked(Program& program) {
-    interrupt(program, true, gbk::enterVerificationCodeText,
+    // Before a login too: the seller is told what the pane waits for.
+    program.state.activity.verificationAsked = true;
+    interrupt(program,
               "the marketplace asks for a verification code; automatic ratings wait for it");
 }
 
 void sessionResumed(Program& program) {
     RecoveryState& recovery = program.state.recovery;
+    program.state.activity.verificationAsked = false;
     if (!recovery.sessionInterrupted) {
         return;
     }
     recovery.sessionInterrupted = false;
     program.controls.log.info("session back: the sold orders are read again, ratings resume");
     resyncSoon(program);
-    showActivity(program);
 }
 
 bool sessionInterrupted(const Program& program) {

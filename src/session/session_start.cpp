@@ -8,7 +8,6 @@
 #include "session/page_checks.h"
 #include "session/session_lapse.h"
 #include "settings/settings_store.h"
-#include "shell/activity_line.h"
 #include "text/gbk_conversion.h"
 #include "text/gbk_texts.h"
 
@@ -48,19 +47,42 @@ void leaveSession(Program& program) {
 
 }  // namespace
 
+namespace {
+
+// The profile a home page names, when it can be read: the seller's id goes
+// into the query's body and the avatar's address as it stands, digits only.
+std::optional<AccountProfile> profileOf(std::string_view homePage) {
+    auto profile = readAccountProfile(homePage);
+    if (!profile || !isOrderNumber(profile->sellerNumId))
+        return std::nullopt;
+    return profile;
+}
+
+}  // namespace
+
 bool namesAnotherAccount(const Program& program, std::string_view homePage) {
     if (program.state.accountName.empty())
         return false;
-    const auto profile = readAccountProfile(homePage);
-    return profile && isOrderNumber(profile->sellerNumId) &&
-           shownName(*profile) != program.state.accountName;
+    const auto profile = profileOf(homePage);
+    return profile && shownName(*profile) != program.state.accountName;
+}
+
+bool homePageOfTheSession(const Program& program, std::string_view homePage) {
+    const auto profile = profileOf(homePage);
+    return profile && shownName(*profile) == program.state.accountName;
+}
+
+void showOrderLists(Program& program) {
+    Controls& c = program.controls;
+    c.loginBrowser.hide();
+    c.window.setCaptionsVisible(true);
+    c.pendingList.setVisible(true);
+    c.ratedList.setVisible(true);
 }
 
 Task<void> startSession(Program& program, std::string homePage) {
-    const auto profile = readAccountProfile(homePage);
-    // The seller's id goes into the query's body and the avatar's address as
-    // it stands: digits only.
-    if (!profile || !isOrderNumber(profile->sellerNumId)) {
+    const auto profile = profileOf(homePage);
+    if (!profile) {
         pageNotRead(program, PageKind::homePage, "", homePage);
         co_return;
     }
@@ -70,6 +92,10 @@ Task<void> startSession(Program& program, std::string homePage) {
     const bool switched = !state.accountName.empty();
     if (switched)
         leaveSession(program);
+    // The login is through: the pane goes behind the lists, which fill as
+    // the orders are read.
+    state.activity.verificationAsked = false;
+    showOrderLists(program);
     state.accountName = shownName(*profile);
     state.sellerNumId = profile->sellerNumId;
     loadRateTexts(program.settingsDirectory, state);
@@ -90,11 +116,10 @@ Task<void> startSession(Program& program, std::string homePage) {
     c.window.setTitle(state.accountName);
     state.activeListName = gbk::pendingListName;
     c.window.setSettingsEnabled(true);
-    showActivity(program);
     const std::string switchedText = std::string(gbk::accountSwitchedPrefix) + state.accountName;
     const std::uint64_t session = state.sessionNumber;
     if (switched)
-        c.statusBar.setText(1, switchedText);
+        say(state.activity, switchedText);
     // A marketplace that did not answer would hold the window another
     // time-out for the first page: the query is left to the resync a minute on.
     if (marketplaceAnswers) {
@@ -102,9 +127,9 @@ Task<void> startSession(Program& program, std::string homePage) {
     } else {
         scheduleResync(program, false, true);
     }
-    // Said again once the reading's own texts are over.
+    // Said again once the reading is over, which changed the state.
     if (switched && state.sessionNumber == session)
-        c.statusBar.setText(1, switchedText);
+        say(state.activity, switchedText);
 }
 
 }  // namespace tesmira

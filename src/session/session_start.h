@@ -17,5 +17,11 @@ Task<void> startSession(Program& program, std::string homePage);
 
 // Whether a home page names another account than the running session's.
 bool namesAnotherAccount(const Program& program, std::string_view homePage);
+// Whether a home page's profile names the running session's account.
+bool homePageOfTheSession(const Program& program, std::string_view homePage);
+
+// The seller is logged in: the pane goes behind the two lists and their
+// captions.
+void showOrderLists(Program& program);
 
 }  // namespace tesmira

@@ -1,7 +1,5 @@
 #include "shell/activity_line.h"
 
-#include <array>
-
 #include "text/gbk_texts.h"
 
 namespace tesmira {
@@ -13,34 +11,67 @@ std::string clockText(std::int64_t secondsSinceEpoch) {
     return timeText(LocalTime{secondsSinceEpoch}).substr(11, 5);  // HH:MM
 }
 
-// What a design's step wrote while something was read, and which says
-// nothing true once the reading is over.
-bool isProgressText(std::string_view text) {
-    static constexpr std::array texts = {gbk::loggedInText, gbk::readingDeadlinesText,
-                                         gbk::dataReadText, gbk::verificationAcceptedText};
-    for (const std::string_view progress : texts)
-        if (text == progress)
-            return true;
-    return false;
+// The states in which the program works as it should: a word on the work may
+// stand in the status bar, and says nothing the state denies.
+bool isWorking(ActivityKind kind) {
+    return kind == ActivityKind::running || kind == ActivityKind::paused ||
+           kind == ActivityKind::readingOrders || kind == ActivityKind::firstRead;
+}
+
+constexpr int balloonMs = 10000;
+
+// The balloon for a state the seller must act on, none for the others.
+std::optional<std::string> balloonFor(const SharedState& state, ActivityKind kind) {
+    switch (kind) {
+        case ActivityKind::loginLapsed:
+            return std::string(gbk::sessionLapsedBalloonText);
+        case ActivityKind::verificationAsked:
+            // Before a login the seller is at the pane already.
+            if (state.accountName.empty())
+                return std::nullopt;
+            return std::string(gbk::enterVerificationCodeText);
+        case ActivityKind::unreadablePage:
+            return unreadableLine(*state.activity.unreadablePage);
+        default:
+            return std::nullopt;
+    }
 }
 
 }  // namespace
 
 ActivityKind activityKind(const SharedState& state) {
     const Activity& activity = state.activity;
+    const bool loggedIn = !state.accountName.empty();
     if (activity.unreachable)
         return ActivityKind::unreachable;
-    if (state.recovery.sessionInterrupted)
-        return activity.verificationAsked ? ActivityKind::verificationAsked
-                                          : ActivityKind::loginLapsed;
+    if (activity.verificationAsked)
+        return ActivityKind::verificationAsked;
+    if (loggedIn && state.recovery.sessionInterrupted)
+        return ActivityKind::loginLapsed;
     if (activity.unreadablePage)
         return ActivityKind::unreadablePage;
+    if (!loggedIn)
+        return ActivityKind::notLoggedIn;
     if (state.recovery.chainRunning &&
         (activity.soldOrdersPage > 0 || activity.dealTimesToRead > 0))
         return ActivityKind::readingOrders;
-    if (state.accountName.empty())
-        return ActivityKind::notLoggedIn;
+    // Running only once the orders were read through: before that there is
+    // nothing the program could rate.
+    if (activity.lastReadAt == 0)
+        return ActivityKind::firstRead;
     return state.autoRateEnabled ? ActivityKind::running : ActivityKind::paused;
+}
+
+bool activityWorking(const SharedState& state) {
+    switch (activityKind(state)) {
+        case ActivityKind::running:
+            return true;
+        case ActivityKind::readingOrders:
+            // A reading again: the orders read before are rated meanwhile.
+            return state.activity.lastReadAt != 0 && state.autoRateEnabled;
+        default:
+            return false;
+    }
 }
 
 std::string activityLine(const SharedState& state) {
@@ -56,7 +87,8 @@ std::string activityLine(const SharedState& state) {
         case ActivityKind::notLoggedIn:
             return std::string(gbk::logInToStartText);
         case ActivityKind::verificationAsked:
-            return std::string(gbk::verificationStateText);
+            return std::string(state.accountName.empty() ? gbk::enterVerificationCodeText
+                                                         : gbk::verificationStateText);
         case ActivityKind::loginLapsed:
             return std::string(gbk::sessionLapsedStateText);
         case ActivityKind::unreadablePage:
@@ -69,6 +101,11 @@ std::string activityLine(const SharedState& state) {
                        std::string(gbk::closingParenthesis);
             return std::string(gbk::readingSoldOrdersText) +
                    std::to_string(activity.soldOrdersPage) + std::string(gbk::pageSuffix);
+        case ActivityKind::firstRead:
+            // A first reading that ended early waits for its next try.
+            if (!state.recovery.chainRunning && state.recovery.resyncFailures > 0)
+                return std::string(gbk::notReadThroughText) + clockText(activity.nextReadAt);
+            return std::string(gbk::loggedInText);
         case ActivityKind::running:
         case ActivityKind::paused:
             break;
@@ -80,22 +117,48 @@ std::string activityLine(const SharedState& state) {
            std::to_string(activity.ratedToday) + std::string(gbk::countUnit);
 }
 
-void showActivity(Program& program) {
-    Activity& activity = program.state.activity;
+void present(Program& program) {
+    SharedState& state = program.state;
+    Activity& activity = state.activity;
     Controls& c = program.controls;
-    const ActivityKind kind = activityKind(program.state);
-    const std::string line = activityLine(program.state);
-    if (line == activity.shownLine && kind == activity.shownKind)
-        return;
-    const std::string standing = c.statusBar.text(1);
-    if (kind != activity.shownKind || (!standing.empty() && standing == activity.shownLine) ||
-        isProgressText(standing))
-        c.statusBar.setText(1, line);
-    const std::string& account = program.state.accountName;
-    c.trayIcon.setTip(account.empty() ? line : account + "\n" + line);
-    c.trayIcon.setWorking(kind == ActivityKind::running || kind == ActivityKind::readingOrders);
-    activity.shownLine = line;
-    activity.shownKind = kind;
+    const ActivityKind kind = activityKind(state);
+    const std::string line = activityLine(state);
+
+    std::optional<StatusMessage>& message = activity.message;
+    if (message && !message->saidIn)
+        message->saidIn = kind;
+    if (message &&
+        (*message->saidIn != kind || (message->kind == MessageKind::progress && !isWorking(kind))))
+        message.reset();
+    const std::string statusText = message ? message->text : line;
+    if (statusText != activity.shown.statusText || statusText != c.statusBar.text(1)) {
+        c.statusBar.setText(1, statusText);
+        activity.shown.statusText = statusText;
+    }
+
+    const std::string tip = state.accountName.empty() ? line : state.accountName + "\n" + line;
+    if (tip != activity.shown.tip) {
+        c.trayIcon.setTip(tip);
+        activity.shown.tip = tip;
+    }
+    const bool working = activityWorking(state);
+    if (working != activity.shown.working || !activity.shown.kind) {
+        c.trayIcon.setWorking(working);
+        activity.shown.working = working;
+    }
+
+    const std::string_view title =
+        state.accountName.empty() ? std::string_view("Tesmira") : state.accountName;
+    if (activity.shown.kind && kind != *activity.shown.kind) {
+        if (const auto balloon = balloonFor(state, kind))
+            c.trayIcon.showBalloon(title, *balloon, balloonMs);
+    }
+    if (kind == ActivityKind::notLoggedIn && activity.startedHidden &&
+        !activity.shown.loginBalloon) {
+        activity.shown.loginBalloon = true;
+        c.trayIcon.showBalloon(title, gbk::logInToStartText, balloonMs);
+    }
+    activity.shown.kind = kind;
 }
 
 std::string unreadableLine(PageKind page) {

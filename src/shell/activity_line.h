@@ -1,8 +1,12 @@
 #pragma once
-// The line that says what the program is doing: in the tray's tip always, on
-// the tray icon as its colour, and in the status bar whenever the text there
-// is stale. Every handler that changes a fact the line is made of shows it
-// again; a line unchanged is not written twice.
+// What the seller reads, computed from the facts: the state's line, in the
+// status bar and the tray's tip; the tray icon, greyed whenever the program
+// cannot rate; and a balloon on entering a state the seller must act on. The
+// status bar shows a standing message (a command's answer, a word on the
+// work) in place of the line while the state it was said in holds.
+//
+// Handlers change facts and say messages; `present` alone writes what the
+// seller reads, once each handler has had its turn.
 
 #include <string>
 #include <string_view>
@@ -16,11 +20,12 @@ ActivityKind activityKind(const SharedState& state);
 // The line for the state as it stands, GBK.
 std::string activityLine(const SharedState& state);
 
-// Shows the line. The status bar takes it when the kind of state changed, or
-// when what stands there is the line before it or one of the progress texts
-// that only held while something was read; a command's message stays until
-// the state changes.
-void showActivity(Program& program);
+// Whether the tray icon shows the program at work: it can rate.
+bool activityWorking(const SharedState& state);
+
+// Writes what changed of the status bar, the tip and the icon, and shows a
+// balloon for a state entered that the seller must act on.
+void present(Program& program);
 
 // The line that names a page the program cannot read.
 std::string unreadableLine(PageKind page);

@@ -1,7 +1,6 @@
 #include "shell/rating_switches.h"
 
 #include "settings/settings_store.h"
-#include "shell/activity_line.h"
 #include "text/gbk_texts.h"
 
 namespace tesmira {
@@ -13,13 +12,12 @@ bool switchAutoRating(Program& program, bool on) {
     Controls& c = program.controls;
     c.log.info(on ? "automatic rating resumed by the seller"
                   : "automatic rating paused by the seller");
-    if (!saved)
+    if (!saved) {
         c.log.warning("the automatic-rating switch could not be written");
-    showActivity(program);
-    if (!saved)
-        c.statusBar.setText(
-            1, std::string(on ? gbk::autoRatingResumedText : gbk::autoRatingPausedText) +
-                   std::string(gbk::switchNotSavedSuffix));
+        say(program.state.activity,
+            std::string(on ? gbk::autoRatingResumedText : gbk::autoRatingPausedText) +
+                std::string(gbk::switchNotSavedSuffix));
+    }
     return saved;
 }
 

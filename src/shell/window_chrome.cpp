@@ -6,7 +6,6 @@
 #include "orders/rating_schedule.h"
 #include "session/session_lapse.h"
 #include "settings/settings_store.h"
-#include "shell/activity_line.h"
 #include "text/gbk_texts.h"
 
 namespace tesmira {
@@ -36,11 +35,7 @@ void restoreFromTray(Program& program) {
 }
 
 void startedHidden(Program& program) {
-    if (!program.state.accountName.empty()) {
-        return;
-    }
-    showActivity(program);
-    program.controls.trayIcon.showBalloon("Tesmira", gbk::logInToStartText, 10000);
+    program.state.activity.startedHidden = true;
 }
 
 std::optional<OrderMenuTarget> showOrderMenu(Program& program, ListRole list) {
@@ -67,7 +62,7 @@ void copyOrderNumber(Program& program, const OrderMenuTarget& target) {
     }
     const std::string& orderId = target.orderIds.front();
     program.controls.clipboard.setText(orderId);
-    program.controls.statusBar.setText(1, orderId + std::string(gbk::copiedSuffix));
+    say(program.state.activity, orderId + std::string(gbk::copiedSuffix));
 }
 
 namespace {
@@ -117,7 +112,7 @@ void switchRatedByHandOnly(Program& program, const OrderMenuTarget& target) {
         c.log.warning("the list of buyers rated by hand could not be written");
         status += gbk::switchNotSavedSuffix;
     }
-    c.statusBar.setText(1, status);
+    say(program.state.activity, std::move(status));
 }
 
 }  // namespace tesmira

@@ -40,16 +40,6 @@ inline constexpr std::string_view loggedInText =
     "\xFD\xBE\xDD\xA3\xAC\xC7\xEB\xC9\xD4\xBA\xF2\xA3\xA1";  // 帐号登录成功，正在读取数据，请稍候！
 inline constexpr std::string_view enterVerificationCodeText =
     "\xC7\xEB\xCC\xEE\xC8\xEB\xD1\xE9\xD6\xA4\xC2\xEB\xA3\xA1";  // 请填入验证码！
-inline constexpr std::string_view pleaseLogInText =
-    "\xC6\xF4\xB6\xAF\xB3\xC9\xB9\xA6\xA3\xAC\xC7\xEB\xB5\xC7\xC2\xBC\xC2\xF4\xBC\xD2\xD5\xCA\xBA"
-    "\xC5\xA1\xA3";  // 启动成功，请登录卖家帐号。
-inline constexpr std::string_view verificationAcceptedText =
-    "\xD1\xE9\xD6\xA4\xC2\xEB\xD1\xE9\xD6\xA4\xB3\xC9\xB9\xA6\xA3\xA1";  // 验证码验证成功！
-inline constexpr std::string_view readingDeadlinesText =
-    "\xD5\xFD\xD4\xDA\xB6\xC1\xC8\xA1\xC6\xC0\xBC\xDB\xB5\xBD\xC6\xDA\xCA\xB1\xBC\xE4\xA3"
-    "\xA1";  // 正在读取评价到期时间！
-inline constexpr std::string_view dataReadText =
-    "\xCA\xFD\xBE\xDD\xB6\xC1\xC8\xA1\xCD\xEA\xB3\xC9\xA3\xA1";  // 数据读取完成！
 inline constexpr std::string_view ratingDoneText =
     "\xC6\xC0\xBC\xDB\xCD\xEA\xB3\xC9\xA1\xA3";  // 评价完成。
 inline constexpr std::string_view accountSwitchedPrefix =
@@ -67,42 +57,44 @@ inline constexpr std::string_view badRatingCancelledText =
     "\xDB\xA1\xA3";  // 已取消差评，没有发出评价。
 inline constexpr std::string_view allOrdersRatedText =
     "\xC8\xAB\xB2\xBF\xB6\xA9\xB5\xA5\xD2\xD1\xC6\xC0\xBC\xDB\xCD\xEA\xB3\xC9\xA3\xA1";  // 全部订单已评价完成！
-// after "N": N 个订单评价失败，已留在列表中。
+// after "N": N 个订单未得到淘宝确认，已留在列表中。
 inline constexpr std::string_view ordersFailedSuffix =
-    " \xB8\xF6\xB6\xA9\xB5\xA5\xC6\xC0\xBC\xDB\xCA\xA7\xB0\xDC\xA3\xAC\xD2\xD1\xC1\xF4\xD4\xDA"
-    "\xC1\xD0\xB1\xED\xD6\xD0\xA1\xA3";  //  个订单评价失败，已留在列表中。
+    " \xB8\xF6\xB6\xA9\xB5\xA5\xCE\xB4\xB5\xC3\xB5\xBD\xCC\xD4\xB1\xA6\xC8\xB7\xC8\xCF\xA3\xAC\xD2"
+    "\xD1\xC1\xF4\xD4\xDA\xC1\xD0\xB1\xED\xD6\xD0\xA1\xA3";  //  个订单未得到淘宝确认，已留在列表中。
 inline constexpr std::string_view copiedSuffix = " \xB8\xB4\xD6\xC6\xB3\xC9\xB9\xA6";  //  复制成功
 
 // the journal of ratings
 inline constexpr std::string_view journalUnavailableText =
     "\xC6\xC0\xBC\xDB\xBC\xC7\xC2\xBC\xB2\xBB\xBF\xC9\xD3\xC3\xA3\xAC\xC6\xC0\xBC\xDB\xD5\xD5\xB3"
     "\xA3\xBD\xF8\xD0\xD0\xA1\xA3";  // 评价记录不可用，评价照常进行。
-// 已自动评价 N 个订单（HH:MM），N 个失败
+// 已自动评价 N 个订单（HH:MM），N 个未确认
 inline constexpr std::string_view autoRatedPrefix =
     "\xD2\xD1\xD7\xD4\xB6\xAF\xC6\xC0\xBC\xDB ";  // 已自动评价
 inline constexpr std::string_view autoRatedOrders =
-    " \xB8\xF6\xB6\xA9\xB5\xA5\xA3\xA8";                                            //  个订单（
-inline constexpr std::string_view closingParenthesis = "\xA3\xA9";                  // ）
-inline constexpr std::string_view ideographicComma = "\xA3\xAC";                    // ，
-inline constexpr std::string_view failedCountSuffix = " \xB8\xF6\xCA\xA7\xB0\xDC";  //  个失败
-inline constexpr std::string_view countUnit = " \xB8\xF6";                          //  个
+    " \xB8\xF6\xB6\xA9\xB5\xA5\xA3\xA8";                            //  个订单（
+inline constexpr std::string_view closingParenthesis = "\xA3\xA9";  // ）
+inline constexpr std::string_view ideographicComma = "\xA3\xAC";    // ，
+inline constexpr std::string_view failedCountSuffix =
+    " \xB8\xF6\xCE\xB4\xC8\xB7\xC8\xCF";                    //  个未确认
+inline constexpr std::string_view countUnit = " \xB8\xF6";  //  个
 
 // the history of ratings: its columns and the words of its cells
 inline constexpr std::string_view timeColumn = "\xCA\xB1\xBC\xE4";  // 时间
 inline constexpr std::string_view orderNumberColumn =
-    "\xB6\xA9\xB5\xA5\xB1\xE0\xBA\xC5";                                      // 订单编号
-inline constexpr std::string_view buyerColumn = "\xC2\xF2\xBC\xD2";          // 买家
-inline constexpr std::string_view ratingColumn = "\xC6\xC0\xBC\xDB";         // 评价
-inline constexpr std::string_view sourceColumn = "\xC0\xB4\xD4\xB4";         // 来源
-inline constexpr std::string_view outcomeColumn = "\xBD\xE1\xB9\xFB";        // 结果
-inline constexpr std::string_view textColumn = "\xC4\xDA\xC8\xDD";           // 内容
-inline constexpr std::string_view goodRatingWord = "\xBA\xC3\xC6\xC0";       // 好评
-inline constexpr std::string_view badRatingWord = "\xB2\xEE\xC6\xC0";        // 差评
-inline constexpr std::string_view automaticWord = "\xD7\xD4\xB6\xAF";        // 自动
-inline constexpr std::string_view doubleClickWord = "\xCB\xAB\xBB\xF7";      // 双击
-inline constexpr std::string_view orderMenuWord = "\xB2\xCB\xB5\xA5";        // 菜单
-inline constexpr std::string_view confirmedWord = "\xB3\xC9\xB9\xA6";        // 成功
-inline constexpr std::string_view refusedWord = "\xB1\xBB\xBE\xDC\xBE\xF8";  // 被拒绝
+    "\xB6\xA9\xB5\xA5\xB1\xE0\xBA\xC5";                                          // 订单编号
+inline constexpr std::string_view buyerColumn = "\xC2\xF2\xBC\xD2";              // 买家
+inline constexpr std::string_view ratingColumn = "\xC6\xC0\xBC\xDB";             // 评价
+inline constexpr std::string_view sourceColumn = "\xC0\xB4\xD4\xB4";             // 来源
+inline constexpr std::string_view outcomeColumn = "\xBD\xE1\xB9\xFB";            // 结果
+inline constexpr std::string_view textColumn = "\xC4\xDA\xC8\xDD";               // 内容
+inline constexpr std::string_view goodRatingWord = "\xBA\xC3\xC6\xC0";           // 好评
+inline constexpr std::string_view badRatingWord = "\xB2\xEE\xC6\xC0";            // 差评
+inline constexpr std::string_view automaticWord = "\xD7\xD4\xB6\xAF";            // 自动
+inline constexpr std::string_view doubleClickWord = "\xCB\xAB\xBB\xF7";          // 双击
+inline constexpr std::string_view orderMenuWord = "\xB2\xCB\xB5\xA5";            // 菜单
+inline constexpr std::string_view confirmedWord = "\xB3\xC9\xB9\xA6";            // 成功
+inline constexpr std::string_view unconfirmedWord = "\xCE\xB4\xC8\xB7\xC8\xCF";  // 未确认
+inline constexpr std::string_view refusedWord = "\xB1\xBB\xBE\xDC\xBE\xF8";      // 被拒绝
 inline constexpr std::string_view noFormWord =
     "\xCE\xDE\xC6\xC0\xBC\xDB\xB1\xED\xB5\xA5";                               // 无评价表单
 inline constexpr std::string_view noAnswerWord = "\xCE\xDE\xD3\xA6\xB4\xF0";  // 无应答
@@ -185,6 +177,17 @@ inline constexpr std::string_view presetNotFoundText =
     "\xC3";  // 未找到该订单的差评预置
 inline constexpr std::string_view ratingFailedPrefix =
     "\xC6\xC0\xBC\xDB\xCA\xA7\xB0\xDC\xA3\xBA";  // 评价失败：
+inline constexpr std::string_view ratingUnconfirmedPrefix =
+    "\xC6\xC0\xBC\xDB\xCE\xB4\xC8\xB7\xC8\xCF\xA3\xBA";  // 评价未确认：
+inline constexpr std::string_view unconfirmedReason =
+    "\xCC\xD4\xB1\xA6\xB5\xC4\xBB\xD8\xB4\xF0\xD6\xD0\xC3\xBB\xD3\xD0\xA1\xB0\xC6\xC0\xBC"
+    "\xDB\xB3\xC9\xB9\xA6\xA1\xB1\xA3\xAC\xC6\xC0\xBC\xDB\xBF\xC9\xC4\xDC\xD2\xD1\xC9\xFA"
+    "\xD0\xA7";  // 淘宝的回答中没有“评价成功”，评价可能已生效
+inline constexpr std::string_view mayBeRatedCause =
+    "\xB8\xC3\xB6\xA9\xB5\xA5\xBF\xC9\xC4\xDC\xD2\xD1\xC6\xC0\xBC\xDB\xA3\xBA\xC9\xCF\xB4"
+    "\xCE\xCC\xE1\xBD\xBB\xCE\xB4\xB5\xC3\xB5\xBD\xC8\xB7\xC8\xCF\xA3\xAC\xCC\xD4\xB1\xA6"
+    "\xD2\xD1\xB2\xBB\xD4\xD9\xB8\xF8\xB3\xF6\xC6\xC0\xBC\xDB\xB1\xED\xB5"
+    "\xA5";  // 该订单可能已评价：上次提交未得到确认，淘宝已不再给出评价表单
 inline constexpr std::string_view noAnswerReason =
     "\xCC\xD4\xB1\xA6\xC3\xBB\xD3\xD0\xBB\xD8\xD3\xA6";  // 淘宝没有回应
 inline constexpr std::string_view refusedReason =
@@ -192,6 +195,9 @@ inline constexpr std::string_view refusedReason =
 inline constexpr std::string_view noFormReason =
     "\xCC\xD4\xB1\xA6\xC3\xBB\xD3\xD0\xB8\xF8\xB3\xF6\xB8\xC3\xB6\xA9\xB5\xA5\xB5\xC4\xC6\xC0"
     "\xBC\xDB\xB1\xED\xB5\xA5";  // 淘宝没有给出该订单的评价表单
+inline constexpr std::string_view notReadThroughText =
+    "\xB6\xA9\xB5\xA5\xC9\xD0\xCE\xB4\xB6\xC1\xC8\xA1\xCD\xEA\xB3\xC9\xA3\xAC\xCF\xC2\xB4"
+    "\xCE\xB6\xC1\xC8\xA1 ";  // 订单尚未读取完成，下次读取
 inline constexpr std::string_view logInToStartText =
     "\xC7\xEB\xB5\xC7\xC2\xBC\xC2\xF4\xBC\xD2\xD5\xCA\xBA\xC5\xA3\xAC\xD7\xD4\xB6\xAF\xC6\xC0"
     "\xBC\xDB\xC9\xD0\xCE\xB4\xBF\xAA\xCA\xBC\xA1\xA3";  // 请登录卖家帐号，自动评价尚未开始。

@@ -17,6 +17,7 @@
 #include "session/login_watcher.h"
 #include "session/reachability.h"
 #include "settings/autostart.h"
+#include "shell/activity_line.h"
 #include "shell/lifecycle.h"
 #include "shell/rating_switches.h"
 #include "ui/bad_rating_dialog.h"
@@ -203,6 +204,10 @@ void MainWindow::layOut() {
 
 void MainWindow::attach(Program& program) {
     program_ = &program;
+    // What the seller reads follows the facts each handler leaves, from the
+    // first second on.
+    handlers_.whenSettled([this] { present(*program_); });
+    present(program);
     connectEvents();
     // The pane reports its start address like any other navigation; that one
     // must not hide it before the seller has logged in.
@@ -220,12 +225,12 @@ void MainWindow::attach(Program& program) {
         }));
         return true;
     };
-    loginBrowser_.watchDocuments([this](const std::string& address, const std::string& html,
-                                        std::function<void()> handled) {
-        handle([this, address, html, handled] {
-            return documentHandled(*program_, address, html, handled);
+    loginBrowser_.watchDocuments(
+        [this](const std::string& address, const std::string& html, std::function<void()> handled) {
+            handle([this, address, html, handled] {
+                return documentHandled(*program_, address, html, handled);
+            });
         });
-    });
     loginBrowser_.watchFailures([this](const std::string& address, ConnectionFailure failure) {
         handle(
             handlerOf([this, address, failure] { paneLoadFailed(*program_, address, failure); }));

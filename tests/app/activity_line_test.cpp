@@ -33,11 +33,24 @@ TEST_F(ActivityLine, EachStateHasItsLineAndTheMostUrgentWins) {
         const char* line;
         bool working;
     };
+    const auto readBefore = [](SharedState& s) { s.activity.lastReadAt = at(8, 30); };
     const Case cases[] = {
         {"not logged in", [](SharedState& s) { s.accountName.clear(); },
          "请登录卖家帐号，自动评价尚未开始。", false},
-        {"running, never read", [](SharedState&) {},
-         "自动评价运行中：上次读取 --:--，下次读取 --:--，今日已评价 0 个", true},
+        {"logged in, the orders not read yet", [](SharedState&) {},
+         "帐号登录成功，正在读取数据，请稍候！", false},
+        {"the first reading under way",
+         [](SharedState& s) {
+             s.recovery.chainRunning = true;
+             s.activity.soldOrdersPage = 1;
+         },
+         "正在读取已卖出订单（第 1 页）", false},
+        {"the first reading ended early, and waits for its next try",
+         [](SharedState& s) {
+             s.recovery.resyncFailures = 1;
+             s.activity.nextReadAt = at(9, 6);
+         },
+         "订单尚未读取完成，下次读取 09:06", false},
         {"running",
          [](SharedState& s) {
              s.activity.lastReadAt = at(9, 5);
@@ -53,19 +66,22 @@ TEST_F(ActivityLine, EachStateHasItsLineAndTheMostUrgentWins) {
          },
          "自动评价已暂停：上次读取 09:05，下次读取 09:35，今日已评价 0 个", false},
         {"paused, and the login lapsed",
-         [](SharedState& s) {
+         [&](SharedState& s) {
+             readBefore(s);
              s.autoRateEnabled = false;
              s.recovery.sessionInterrupted = true;
          },
          "登录已失效，请重新登录卖家帐号，自动评价已暂停。", false},
-        {"reading a page of the sold orders",
-         [](SharedState& s) {
+        {"reading a page of the sold orders again",
+         [&](SharedState& s) {
+             readBefore(s);
              s.recovery.chainRunning = true;
              s.activity.soldOrdersPage = 3;
          },
          "正在读取已卖出订单（第 3 页）", true},
-        {"reading the deal times",
-         [](SharedState& s) {
+        {"reading the deal times again",
+         [&](SharedState& s) {
+             readBefore(s);
              s.recovery.chainRunning = true;
              s.activity.soldOrdersPage = 3;
              s.activity.dealTimesRead = 12;
@@ -73,25 +89,41 @@ TEST_F(ActivityLine, EachStateHasItsLineAndTheMostUrgentWins) {
          },
          "正在读取评价到期时间（12/300）", true},
         {"login lapsed, during a read",
-         [](SharedState& s) {
+         [&](SharedState& s) {
+             readBefore(s);
              s.recovery.chainRunning = true;
              s.activity.soldOrdersPage = 1;
              s.recovery.sessionInterrupted = true;
          },
          "登录已失效，请重新登录卖家帐号，自动评价已暂停。", false},
         {"a verification code asked",
-         [](SharedState& s) {
+         [&](SharedState& s) {
+             readBefore(s);
              s.recovery.sessionInterrupted = true;
              s.activity.verificationAsked = true;
          },
          "淘宝要求输入验证码，自动评价已暂停。", false},
+        {"a verification code asked at the login",
+         [](SharedState& s) {
+             s.accountName.clear();
+             s.activity.verificationAsked = true;
+         },
+         "请填入验证码！", false},
         {"a page that cannot be read",
-         [](SharedState& s) { s.activity.unreadablePage = PageKind::soldOrders; },
+         [&](SharedState& s) {
+             readBefore(s);
+             s.activity.unreadablePage = PageKind::soldOrders;
+         },
          "无法读取已卖出订单页面，淘宝页面可能已改变。", false},
+        {"a home page whose profile cannot be read, at the login",
+         [](SharedState& s) {
+             s.accountName.clear();
+             s.activity.unreadablePage = PageKind::homePage;
+         },
+         "无法读取淘宝首页页面，淘宝页面可能已改变。", false},
         {"unreachable, before login too",
          [](SharedState& s) {
              s.accountName.clear();
-             s.recovery.sessionInterrupted = true;
              s.activity.unreachable = ConnectionFailure::networkDown;
              s.activity.unreachableSince = at(10, 2);
              s.activity.nextReadAt = at(10, 7);
@@ -113,35 +145,85 @@ TEST_F(ActivityLine, EachStateHasItsLineAndTheMostUrgentWins) {
         c.make(state);
         EXPECT_EQ(activityLine(state), gbk(c.line));
         program->state = std::move(state);
-        showActivity(*program);
+        present(*program);
+        EXPECT_EQ(statusBar.parts[1], gbk(c.line));
         EXPECT_EQ(tray.working, c.working);
         const std::string account = program->state.accountName;
         EXPECT_EQ(tray.tip, account.empty() ? gbk(c.line) : account + "\n" + gbk(c.line));
     }
 }
 
-// A command's own message stands until the state changes; a progress text
-// that only held while something was read gives way at once.
-TEST_F(ActivityLine, TheStatusBarTakesTheLineOnlyOverWhatIsStale) {
+// A command's own message stands until the state changes or another comes;
+// a word on the work stands only while the program works as it should.
+TEST_F(ActivityLine, AMessageStandsWhileTheStateItWasSaidInHolds) {
+    program->state.activity.lastReadAt = at(8, 30);
     const std::string running =
-        gbk("自动评价运行中：上次读取 --:--，下次读取 --:--，今日已评价 0 个");
-    statusBar.setText(1, gbk("帐号登录成功，正在读取数据，请稍候！"));
-    showActivity(*program);
+        gbk("自动评价运行中：上次读取 08:30，下次读取 --:--，今日已评价 0 个");
+    present(*program);
     EXPECT_EQ(statusBar.parts[1], running);
 
-    statusBar.setText(1, gbk("1001 复制成功"));
+    say(program->state.activity, gbk("1001 复制成功"));
+    present(*program);
+    EXPECT_EQ(statusBar.parts[1], gbk("1001 复制成功"));
     program->state.activity.ratedToday = 1;
-    showActivity(*program);
+    present(*program);
     EXPECT_EQ(statusBar.parts[1], gbk("1001 复制成功")) << "the same state, a new count";
     EXPECT_TRUE(tray.tip.ends_with(gbk("今日已评价 1 个")));
 
-    program->state.recovery.sessionInterrupted = true;
-    showActivity(*program);
-    EXPECT_EQ(statusBar.parts[1], gbk("登录已失效，请重新登录卖家帐号，自动评价已暂停。"));
+    program->state.activity.unreadablePage = PageKind::soldOrders;
+    present(*program);
+    const std::string unreadable = gbk("无法读取已卖出订单页面，淘宝页面可能已改变。");
+    EXPECT_EQ(statusBar.parts[1], unreadable) << "the state changed";
+
+    sayProgress(program->state.activity, gbk("已自动评价 0 个订单（09:31），2 个未确认"));
+    present(*program);
+    EXPECT_EQ(statusBar.parts[1], unreadable) << "a word on the work hides no fault";
+    say(program->state.activity, gbk("评价完成。"));
+    present(*program);
+    EXPECT_EQ(statusBar.parts[1], gbk("评价完成。")) << "the seller's own command is answered";
+
+    program->state.activity.unreadablePage.reset();
+    present(*program);
+    const std::string rated =
+        gbk("自动评价运行中：上次读取 08:30，下次读取 --:--，今日已评价 1 个");
+    EXPECT_EQ(statusBar.parts[1], rated);
+    sayProgress(program->state.activity, gbk("已自动评价 1 个订单（09:32）"));
+    present(*program);
+    EXPECT_EQ(statusBar.parts[1], gbk("已自动评价 1 个订单（09:32）"));
 
     const std::size_t written = statusBar.history.size();
-    showActivity(*program);
-    EXPECT_EQ(statusBar.history.size(), written) << "a line shown already is not written again";
+    present(*program);
+    EXPECT_EQ(statusBar.history.size(), written) << "nothing shown already is written again";
+}
+
+// A balloon comes once on entering a state the seller must act on, naming
+// the account; and once at a start hidden in the tray, asking for the login.
+TEST_F(ActivityLine, ABalloonComesOnEnteringAStateTheSellerMustActOn) {
+    program->state.activity.lastReadAt = at(8, 30);
+    present(*program);
+    EXPECT_TRUE(tray.balloons.empty());
+    program->state.recovery.sessionInterrupted = true;
+    present(*program);
+    present(*program);
+    ASSERT_EQ(tray.balloons.size(), 1u);
+    EXPECT_EQ(tray.balloons[0].title, gbk("星光小店"));
+    EXPECT_EQ(tray.balloons[0].text, gbk("登录已失效，请点击此处重新登录。"));
+
+    program->state.recovery.sessionInterrupted = false;
+    program->state.activity.unreadablePage = PageKind::rateForm;
+    present(*program);
+    ASSERT_EQ(tray.balloons.size(), 2u);
+    EXPECT_EQ(tray.balloons[1].text, gbk("无法读取评价表单页面，淘宝页面可能已改变。"));
+
+    SharedState hidden;
+    hidden.activity.startedHidden = true;
+    program->state = std::move(hidden);
+    present(*program);
+    present(*program);
+    ASSERT_EQ(tray.balloons.size(), 3u);
+    EXPECT_EQ(tray.balloons[2].title, "Tesmira");
+    EXPECT_EQ(tray.balloons[2].text, gbk("请登录卖家帐号，自动评价尚未开始。"));
+    EXPECT_EQ(tray.tip, gbk("请登录卖家帐号，自动评价尚未开始。"));
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 // What the program reads in each page, checked over the contract with the
 // marketplace: each kind of answer present, without its fragment once, again
 // and again, sent to the login page, or not answered. Only answers that came
-// whole and lacked their fragment count; twice in a row names the page, once,
-// with one balloon, a log entry and masked copies; and the ratings go out
-// all the same once the page reads again.
+// whole and lacked their fragment count; twice in a row names the page (once
+// for the sold orders, whose reading stops there), with one balloon, a log
+// entry and masked copies; and the ratings go out all the same once the page
+// reads again.
 
 #include <gtest/gtest.h>
 
@@ -67,7 +68,7 @@ std::size_t countOf(const auto& lines, std::string_view part) {
                       [&](const auto& line) { return line.find(part) != std::string::npos; }));
 }
 
-const char* const buyers[] = {"春风十里", "张三丰", "快乐的小猫咪", "淘气包"};
+const char* const buyers[] = {"春风十里", "张三丰", "快乐的小猫咪", "淘气包", "小二"};
 
 class PageChecks : public test::ProgramTest,
                    public testing::WithParamInterface<std::tuple<int, int>> {};
@@ -79,7 +80,9 @@ TEST_P(PageChecks, OnlyWholeAnswersWithoutTheirFragmentCountAndTwiceNamesThePage
     scenario.orders = {order("3100000000000001", 1, false, buyers[0]),
                        order("3100000000000002", 2, false, buyers[1]),
                        order("3100000000000003", 3, false, buyers[2]),
-                       order("3100000000000004", 12, true, buyers[3])};
+                       order("3100000000000004", 12, true, buyers[3]),
+                       // Due some hours on, after every fault: its rating reads whole.
+                       order("3100000000000005", 5.15, false, buyers[4])};
     scenario.faults = faultsFor(exchange.endpoint, condition);
     start(scenario);
     logInThroughThePane();
@@ -91,7 +94,9 @@ TEST_P(PageChecks, OnlyWholeAnswersWithoutTheirFragmentCountAndTwiceNamesThePage
 
     const bool missing =
         condition == Condition::missingOnce || condition == Condition::missingAgain;
-    const bool named = condition == Condition::missingAgain;
+    const bool named =
+        condition == Condition::missingAgain ||
+        (condition == Condition::missingOnce && exchange.page == PageKind::soldOrders);
     const std::string line = unreadableLine(exchange.page);
     EXPECT_EQ(countOf(statusBar.history, line) > 0, named) << "the state line names the page";
     EXPECT_EQ(std::count_if(tray.balloons.begin(), tray.balloons.end(),
@@ -102,8 +107,11 @@ TEST_P(PageChecks, OnlyWholeAnswersWithoutTheirFragmentCountAndTwiceNamesThePage
     const std::size_t misses =
         countOf(log.lines, std::string(exchange.logName) + " page without what");
     EXPECT_EQ(misses > 0, missing);
-    // (A rating answer without its success text leads to a form page without
-    // a form when the order is tried again: those copies are the form's.)
+    // A rating answer without its success text may be a rating taken: the
+    // form page without a form when the order is tried again is no changed
+    // form.
+    if (exchange.page == PageKind::rateAnswer)
+        EXPECT_EQ(countOf(log.lines, "rateForm page without what"), 0u);
     EXPECT_EQ(std::count_if(log.pages.begin(), log.pages.end(),
                             [&](const auto& kept) { return kept.first == exchange.logName; }),
               static_cast<std::ptrdiff_t>(misses))
@@ -128,9 +136,10 @@ TEST_P(PageChecks, OnlyWholeAnswersWithoutTheirFragmentCountAndTwiceNamesThePage
     std::map<std::string, int> rated;
     for (const auto& rating : marketplace->site().ratings())
         ++rated[rating.orderId];
-    EXPECT_EQ(rated,
-              (std::map<std::string, int>{
-                  {"3100000000000001", 1}, {"3100000000000002", 1}, {"3100000000000003", 1}}));
+    EXPECT_EQ(rated, (std::map<std::string, int>{{"3100000000000001", 1},
+                                                 {"3100000000000002", 1},
+                                                 {"3100000000000003", 1},
+                                                 {"3100000000000005", 1}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(EachExchange, PageChecks,

@@ -57,7 +57,8 @@ TEST_F(ProgramRun, BeforeLoginThePaneShowsTheLoginForm) {
     EXPECT_NE(pane->address().find("/member/login.jhtml"), std::string::npos);
     EXPECT_TRUE(pane->visible);
     EXPECT_EQ(pane->scripts.size(), 1u) << "the switch to the password form";
-    EXPECT_EQ(statusBar.parts[1], gbk::pleaseLogInText);
+    EXPECT_EQ(statusBar.parts[1], gbk("请登录卖家帐号，自动评价尚未开始。"));
+    EXPECT_EQ(tray.tip, statusBar.parts[1]);
     EXPECT_FALSE(pendingList.visible());
     EXPECT_FALSE(window.settingsEnabled);
 }
@@ -306,7 +307,8 @@ TEST_F(RatingByHand, DoubleClicksRateOneOrder) {
                                       "/RateDetailSeller.htm?parentTradeId=" + ratedOrder);
     EXPECT_EQ(program->state.activeListName, gbk("超级列表2"));
 
-    // A refused rating by double click leaves its row.
+    // A rating the marketplace does not confirm leaves its row, and may have
+    // been taken all the same: it is not called refused.
     const std::string refused = pendingList.cellText(0, 0);
     marketplace->site().configure([](marketsim::Scenario& s) {
         s.faults = {{marketsim::Endpoint::ratePost, marketsim::FaultKind::refuse}};
@@ -314,7 +316,9 @@ TEST_F(RatingByHand, DoubleClicksRateOneOrder) {
     pendingList.select({0});
     doubleClick(ListRole::pending);
     EXPECT_EQ(pendingList.findRow(refused), 0);
-    EXPECT_EQ(statusBar.parts[1], gbk("评价失败：淘宝没有确认这次评价")) << "and it says so";
+    EXPECT_EQ(statusBar.parts[1], gbk("评价未确认：淘宝的回答中没有“评价成功”，评价可能已生效"))
+        << "and it says so";
+    EXPECT_EQ(journal.entries.back().outcome, RatingOutcome::unconfirmed);
 }
 
 // No bad rating goes out before the seller has seen whom it goes to and what
@@ -420,10 +424,13 @@ TEST_F(Fallbacks, AnEmptyQueryAnswerSendsThePaneToTheSoldItemsPageWhoseLoadRunsT
               "https://" + program->hosts.tradeHost + "/trade/itemlist/list_sold_items.htm");
     EXPECT_EQ(pendingList.rowCount(), 0) << "nothing was listed";
     EXPECT_EQ(requestsTo(*marketplace, "/trade/itemlist/list_sold_items.htm").back().method, "GET");
-    EXPECT_TRUE(std::count(statusBar.history.begin(), statusBar.history.end(),
-                           gbk("验证码验证成功！")) == 1);
-    EXPECT_EQ(statusBar.parts[1], gbk("数据读取完成！")) << "the lookup ran, on an empty list";
-    EXPECT_EQ(autoRateTimer->interval(), 60000);
+    EXPECT_EQ(autoRateTimer->interval(), 60000) << "the lookup ran, on an empty list";
+    EXPECT_EQ(statusBar.parts[1], gbk("订单尚未读取完成，下次读取 09:01"))
+        << "the sold orders were not read: nothing says they were";
+    loop.advance(60000);
+    EXPECT_EQ(pendingList.rowCount(), 25) << "read at the next try";
+    EXPECT_EQ(statusBar.parts[1],
+              gbk("自动评价运行中：上次读取 09:01，下次读取 09:31，今日已评价 0 个"));
 }
 
 TEST_F(Fallbacks, AnEmptyDetailAnswerStopsTheLookupWithTheTimersStopped) {
@@ -436,9 +443,9 @@ TEST_F(Fallbacks, AnEmptyDetailAnswerStopsTheLookupWithTheTimersStopped) {
     EXPECT_TRUE(pendingList.cellText(3, 2).empty());
     EXPECT_EQ(autoRateTimer->interval(), 0);
     EXPECT_EQ(refreshTimer->interval(), 0);
-    EXPECT_EQ(statusBar.parts[1],
-              gbk("自动评价运行中：上次读取 --:--，下次读取 09:01，今日已评价 0 个"))
+    EXPECT_EQ(statusBar.parts[1], gbk("订单尚未读取完成，下次读取 09:01"))
         << "the lookup ended early: the orders count as not read, and the next try is named";
+    EXPECT_FALSE(tray.working);
     EXPECT_EQ(pane->navigations.back(),
               "https://" + program->hosts.tradeHost + "/trade/detail/trade_item_detail.htm");
 }
@@ -448,7 +455,8 @@ TEST_F(Fallbacks, AVerificationPageShowsThePaneAndTheTradePageAfterItResumesTheL
     logInThroughThePane();
     EXPECT_TRUE(pane->visible);
     EXPECT_TRUE(pane->onTop);
-    EXPECT_EQ(statusBar.parts[1], gbk("请填入验证码！"));
+    EXPECT_EQ(statusBar.parts[1], gbk("淘宝要求输入验证码，自动评价已暂停。"));
+    EXPECT_EQ(tray.balloons.back().text, gbk("请填入验证码！"));
     EXPECT_LT(filledRows(), pendingList.rowCount());
 
     pane->submitForm("https://" + program->hosts.securityHost + "/query.htm", "checkCode=8421");
@@ -456,9 +464,12 @@ TEST_F(Fallbacks, AVerificationPageShowsThePaneAndTheTradePageAfterItResumesTheL
     EXPECT_FALSE(pane->visible);
     EXPECT_FALSE(pane->onTop);
     EXPECT_EQ(filledRows(), pendingList.rowCount()) << "the lookup resumed and finished";
-    EXPECT_EQ(statusBar.parts[1],
-              gbk("自动评价运行中：上次读取 --:--，下次读取 09:00，今日已评价 0 个"));
+    EXPECT_EQ(statusBar.parts[1], gbk("帐号登录成功，正在读取数据，请稍候！"))
+        << "the sold orders are read again at once";
     EXPECT_EQ(autoRateTimer->interval(), 60000);
+    loop.advance(1000);
+    EXPECT_EQ(statusBar.parts[1],
+              gbk("自动评价运行中：上次读取 09:00，下次读取 09:30，今日已评价 0 个"));
 }
 
 TEST_F(Fallbacks, ALapsedSessionFailsARatingAndBringsTheLoginFormBackForTheLookup) {

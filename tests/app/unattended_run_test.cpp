@@ -7,8 +7,8 @@
 
 #include <algorithm>
 
-#include "orders/rating_backoff.h"
 #include "orders/resync.h"
+#include "rating/rating_backoff.h"
 #include "rating/rating_commands.h"
 #include "shell/window_chrome.h"
 #include "support/gbk_text.h"
@@ -144,6 +144,49 @@ TEST_F(Unattended, AnOrderTheMarketplaceKeepsRefusingWaitsLongerEachTime) {
     EXPECT_EQ(pendingList.rowCount(), 0);
 }
 
+// The marketplace takes a rating and answers without its success text: the
+// journal says unconfirmed, not refused; the next try finds the form gone,
+// which says the order may be rated already and names no changed form.
+TEST_F(Unattended, ARatingTakenWithoutItsSuccessTextIsUnconfirmedNotRefused) {
+    startWith({orderWith("3100000000000010", 2)},
+              {{Endpoint::ratePost, FaultKind::withoutFragment, 1}});
+    logInThroughThePane();
+    loop.advance(61000);  // the first tick
+    ASSERT_EQ(ratedOrders(), std::vector<std::string>{"3100000000000010"}) << "the rating taken";
+    ASSERT_EQ(journal.entries.size(), 1u);
+    EXPECT_EQ(journal.entries[0].outcome, RatingOutcome::unconfirmed);
+    EXPECT_EQ(pendingList.rowCount(), 1) << "kept until it is known";
+    EXPECT_EQ(statusBar.parts[1], gbk("已自动评价 0 个订单（09:01），1 个未确认"));
+
+    advanceMinutes(2);  // the retry, a minute on
+    ASSERT_EQ(journal.entries.size(), 2u);
+    EXPECT_EQ(journal.entries[1].outcome, RatingOutcome::noForm);
+    EXPECT_EQ(journal.entries[1].cause,
+              "该订单可能已评价：上次提交未得到确认，淘宝已不再给出评价表单");
+    EXPECT_EQ(pendingList.rowCount(), 0) << "no form to fill: the order cannot be rated again";
+    EXPECT_EQ(ratedOrders().size(), 1u) << "never posted twice";
+    EXPECT_EQ(program->state.activity.pageChecks[static_cast<int>(PageKind::rateForm)].missesInARow,
+              0)
+        << "the form page is no changed page";
+    for (const std::string& shown : statusBar.history)
+        EXPECT_EQ(shown.find(gbk("评价表单页面")), std::string::npos);
+    EXPECT_EQ(statusBar.parts[1], gbk("已自动评价 0 个订单（09:02）"));
+}
+
+// The same by double click: the seller reads what became of the order.
+TEST_F(Unattended, ADoubleClickTellsTheSellerARatingMayHaveBeenTaken) {
+    startWith({orderWith("3100000000000010", 9)},
+              {{Endpoint::ratePost, FaultKind::withoutFragment, 1}});
+    logInThroughThePane();
+    pendingList.select({0});
+    doubleClick(ListRole::pending);
+    EXPECT_EQ(statusBar.parts[1], gbk("评价未确认：淘宝的回答中没有“评价成功”，评价可能已生效"));
+    doubleClick(ListRole::pending);
+    EXPECT_EQ(statusBar.parts[1],
+              gbk("评价未确认：该订单可能已评价：上次提交未得到确认，淘宝已不再给出评价表单"));
+    EXPECT_EQ(ratedOrders().size(), 1u);
+}
+
 TEST_F(Unattended, ATickStopsAtTheFirstRequestThatGetsNoAnswer) {
     startWith({orderWith("3100000000000010", 1), orderWith("3100000000000020", 2),
                orderWith("3100000000000030", 3)});
@@ -210,7 +253,7 @@ TEST_F(Unattended, AVerificationPageWaitsForTheCodeThenTheWorkGoesOn) {
     advanceMinutes(31);
     EXPECT_TRUE(pane->visible);
     EXPECT_TRUE(pane->onTop);
-    EXPECT_EQ(statusBar.parts[1], gbk("请填入验证码！"));
+    EXPECT_EQ(statusBar.parts[1], gbk("淘宝要求输入验证码，自动评价已暂停。"));
     ASSERT_EQ(tray.balloons.size(), 1u);
     EXPECT_EQ(tray.balloons[0].text, gbk("请填入验证码！"));
 
@@ -261,9 +304,6 @@ TEST_F(Unattended, ATradePageLoadingDuringAResyncStartsNoSecondChain) {
     // 44 orders: three query pages (15, 15, 14), then the five new orders'
     // details, with the pane's page during the first pause.
     EXPECT_EQ(kinds, (std::vector<std::string>{"Q", "P", "Q", "Q", "D", "D", "D", "D", "D"}));
-    EXPECT_NE(
-        std::find(statusBar.history.begin(), statusBar.history.end(), gbk("验证码验证成功！")),
-        statusBar.history.end());
 }
 
 TEST_F(Unattended, TheOrderMenuKeepsTheRowsWhoseRatingFailed) {
@@ -275,7 +315,7 @@ TEST_F(Unattended, TheOrderMenuKeepsTheRowsWhoseRatingFailed) {
     const std::string secondTried = pendingList.cellText(1, 0);
     ASSERT_TRUE(rateSelected(ListRole::pending));
     EXPECT_EQ(pendingList.column(0), std::vector<std::string>{secondTried});
-    EXPECT_EQ(statusBar.parts[1], gbk("1 个订单评价失败，已留在列表中。"));
+    EXPECT_EQ(statusBar.parts[1], gbk("1 个订单未得到淘宝确认，已留在列表中。"));
     EXPECT_EQ(ratedOrders().size(), 2u);
     EXPECT_TRUE(program->state.activeListName.empty());
 }
@@ -289,7 +329,7 @@ TEST_F(Unattended, TheOrderMenuLeavesTheRestOnceTheMarketplaceStopsAnswering) {
     ASSERT_TRUE(rateSelected(ListRole::pending));
     EXPECT_EQ(requestsOf(Endpoint::rateForm), 1);
     EXPECT_EQ(pendingList.rowCount(), 3);
-    EXPECT_EQ(statusBar.parts[1], gbk("3 个订单评价失败，已留在列表中。"));
+    EXPECT_EQ(statusBar.parts[1], gbk("3 个订单未得到淘宝确认，已留在列表中。"));
 }
 
 // A nick is a head value of the rating form, posted as found; one that holds

@@ -95,16 +95,17 @@ TEST_F(WindowChrome, CopyingTakesTheCurrentRowOfTheListTheMenuWasOpenedOver) {
         {"one rated row, two pending", {0, 2}, {0}, ListRole::rated, "2001"},
         {"two pending rows", {0, 2}, {}, ListRole::pending, ""},
     };
+    const std::string line = statusBar.parts[1];
     for (const Case& c : cases) {
         clipboard.text.clear();
-        statusBar.parts.clear();
+        program->state.activity.message.reset();
         pendingList.select(c.pendingSelection);
         ratedList.select(c.ratedSelection);
         const auto target = showOrderMenu(*program, c.menuOver);
         ASSERT_TRUE(target) << c.name;
-        copyOrderNumber(*program, *target);
+        handle(handlerOf([&] { copyOrderNumber(*program, *target); }));
         EXPECT_EQ(clipboard.text, c.copied) << c.name;
-        EXPECT_EQ(statusBar.parts[1], c.copied.empty() ? "" : c.copied + gbk(" 复制成功"))
+        EXPECT_EQ(statusBar.parts[1], c.copied.empty() ? line : c.copied + gbk(" 复制成功"))
             << c.name;
     }
 }
@@ -113,7 +114,7 @@ TEST_F(WindowChrome, CopyingTakesTheCurrentRowOfTheListTheMenuWasOpenedOver) {
 // is rated until they log in, once, and the tip says so until the session.
 TEST_F(WindowChrome, AHiddenStartAsksForTheLoginOnceAndTheTipKeepsSaying) {
     window.visible = false;
-    startedHidden(*program);
+    handle(handlerOf([this] { startedHidden(*program); }));
     ASSERT_EQ(tray.balloons.size(), 1u);
     EXPECT_EQ(tray.balloons[0].text, gbk("请登录卖家帐号，自动评价尚未开始。"));
     EXPECT_EQ(tray.tip, gbk("请登录卖家帐号，自动评价尚未开始。"));
@@ -121,7 +122,7 @@ TEST_F(WindowChrome, AHiddenStartAsksForTheLoginOnceAndTheTipKeepsSaying) {
     EXPECT_TRUE(window.visible);
 
     program->state.accountName = gbk("店主");
-    startedHidden(*program);
+    handle(handlerOf([this] { startedHidden(*program); }));
     EXPECT_EQ(tray.balloons.size(), 1u) << "a session under way: nothing to ask";
 }
 

@@ -78,8 +78,10 @@ struct Outcome {
 
 const Outcome outcomes[] = {
     {"Confirmed", RatingOutcome::confirmed, {}, ""},
-    {"Refused",
-     RatingOutcome::refused,
+    // The marketplace's answer without its success text: unconfirmed, for
+    // the rating may have been taken.
+    {"Unconfirmed",
+     RatingOutcome::unconfirmed,
      {{Endpoint::ratePost, FaultKind::refuse}},
      "回答中没有“评价成功”"},
     {"NoForm", RatingOutcome::noForm, {{Endpoint::rateForm, FaultKind::serverError}}, "HTTP 500"},
@@ -202,7 +204,7 @@ TEST_F(JournalRecord, AnAutomaticTickSaysWhatItRatedAndTheTrayTipCountsTheDay) {
     start(scenario);
     logInThroughThePane();
     loop.advance(63000);
-    EXPECT_EQ(statusBar.parts[1], gbk("已自动评价 2 个订单（09:01），1 个失败"));
+    EXPECT_EQ(statusBar.parts[1], gbk("已自动评价 2 个订单（09:01），1 个未确认"));
     EXPECT_EQ(tray.tip,
               gbk("星光小店\n自动评价运行中：上次读取 09:00，下次读取 09:30，今日已评价 2 个"));
 }

@@ -155,7 +155,7 @@ TEST_F(LoggedRun, TheLogNamesEachExchangeAndNothingWrittenHoldsASecret) {
     scenario.faults = {
         {marketsim::Endpoint::ratePost, marketsim::FaultKind::refuse, 2},
         {marketsim::Endpoint::orderDetail, marketsim::FaultKind::reset, 2, 3},
-        {marketsim::Endpoint::rateForm, marketsim::FaultKind::withoutFragment, 1, 2},
+        {marketsim::Endpoint::rateForm, marketsim::FaultKind::withoutFragment, 1, 3},
         {marketsim::Endpoint::soldOrdersQuery, marketsim::FaultKind::withoutFragment, 2, 3}};
     start(scenario);
     logInThroughThePane();
@@ -183,9 +183,12 @@ TEST_F(LoggedRun, TheLogNamesEachExchangeAndNothingWrittenHoldsASecret) {
     // text in either code page, the seller's password, nor the seller's and
     // the buyers' names.
     std::vector<std::string> secrets = {
-        program->state.goodRateText, utf8FromGbkReplacing(program->state.goodRateText),
+        program->state.goodRateText,
+        utf8FromGbkReplacing(program->state.goodRateText),
         cookies.listingFor("https://" + program->hosts.rateHost + "/", true),
-        marketsim::Account().password, "TPL_password", program->state.accountName};
+        marketsim::Account().password,
+        "TPL_password",
+        program->state.accountName};
     for (const marketsim::SeedOrder& order : scenario.orders)
         secrets.push_back(order.buyerNick);
     for (const Cookie& cookie : cookies.cookies())

@@ -135,7 +135,7 @@ TEST_F(AutomaticPace, BuyersOnTheListAreLeftToTheSeller) {
     };
     const int listed = pendingList.findRow("3100000000000010");
     ASSERT_FALSE(allRatedByHandOnly(*program, target(listed)));
-    switchRatedByHandOnly(*program, target(listed));
+    handle(handlerOf([&] { switchRatedByHandOnly(*program, target(listed)); }));
     EXPECT_EQ(statusBar.parts[1], gbk("已加入不自动评价名单：1 位买家"));
     EXPECT_TRUE(allRatedByHandOnly(*program, target(listed)));
 

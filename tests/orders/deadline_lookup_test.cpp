@@ -14,6 +14,7 @@ class DeadlineLookup : public test::ProgramTest {};
 
 TEST_F(DeadlineLookup, RowsThatHaveTheirTimesCostNoRequestAndAreSorted) {
     startOffline();  // no request object: any request would fail the lookup
+    program->state.accountName = gbk("星光小店");
     const std::pair<const char*, const char*> rows[] = {
         {"1", "2016-03-01 12:30:45"}, {"2", "2016-02-28 08:00:00"}, {"3", "not a time"}};
     for (const auto& [id, time] : rows) {
@@ -24,13 +25,15 @@ TEST_F(DeadlineLookup, RowsThatHaveTheirTimesCostNoRequestAndAreSorted) {
     EXPECT_EQ(pendingList.column(0), (std::vector<std::string>{"3", "2", "1"}))
         << "the earliest first";
     EXPECT_TRUE(loop.pauses.empty());
-    EXPECT_EQ(statusBar.parts[1], gbk("数据读取完成！"));
+    EXPECT_EQ(statusBar.parts[1], gbk("帐号登录成功，正在读取数据，请稍候！"))
+        << "the deal times alone are no reading of the orders";
     EXPECT_EQ(refreshTimer->intervalsSet, (std::vector<int>{0, 120000}));
     EXPECT_EQ(autoRateTimer->intervalsSet, (std::vector<int>{0, 60000}));
 }
 
 TEST_F(DeadlineLookup, AFailedRequestStopsAtItsRowAndSendsThePaneToATradePage) {
     startOffline();
+    program->state.accountName = gbk("星光小店");
     pendingList.insertRow(0, "1");
     pendingList.insertRow(1, "2");
     pendingList.setCellText(0, 2, "2016-03-01 12:30:45");
@@ -39,10 +42,11 @@ TEST_F(DeadlineLookup, AFailedRequestStopsAtItsRowAndSendsThePaneToATradePage) {
     EXPECT_EQ(
         pane->navigations,
         std::vector<std::string>{"https://trade.taobao.com/trade/detail/trade_item_detail.htm"});
-    EXPECT_EQ(statusBar.history[1], gbk("正在读取评价到期时间（0/1）"))
-        << "the count replaces the bare progress text";
-    EXPECT_EQ(statusBar.parts[1], gbk("请登录卖家帐号，自动评价尚未开始。"))
-        << "nothing is read any more: the line says what the program waits for";
+    EXPECT_NE(std::find(statusBar.history.begin(), statusBar.history.end(),
+                        gbk("正在读取评价到期时间（0/1）")),
+              statusBar.history.end());
+    EXPECT_EQ(statusBar.parts[1], gbk("订单尚未读取完成，下次读取 09:01"))
+        << "nothing is read any more: the line says when the next try comes";
     EXPECT_EQ(autoRateTimer->interval(), 0);
 }
 

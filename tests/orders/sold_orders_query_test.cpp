@@ -47,9 +47,10 @@ protected:
         }
         return pages;
     }
+    // Lookups that ran to their end: only they set the refresh to two minutes.
     int lookups() const {
-        return static_cast<int>(std::count(statusBar.history.begin(), statusBar.history.end(),
-                                           gbk("正在读取评价到期时间！")));
+        return static_cast<int>(std::count(refreshTimer->intervalsSet.begin(),
+                                           refreshTimer->intervalsSet.end(), 120000));
     }
 };
 
@@ -194,6 +195,40 @@ TEST_F(SoldOrdersQuery, AnEmptyAnswerShowsTheSoldItemsPage) {
               "https://" + program->hosts.tradeHost + "/trade/itemlist/list_sold_items.htm");
     EXPECT_EQ(pendingList.rowCount(), 0);
     EXPECT_EQ(lookups(), 1) << "the sold-items page's load ran the lookup";
+}
+
+// An answer without its page data, at a resync: a failed reading, tried again
+// on the failure schedule, with the lists as they were and the page named at
+// once; never a reading of no orders.
+TEST_F(SoldOrdersQuery, AnAnswerWithoutItsPageDataIsAFailedReading) {
+    marketsim::Scenario scenario;
+    scenario.orders = {order("3100000000000001", 10, false, "春风十里"),
+                       order("3100000000000002", 12, true, "张三丰")};
+    scenario.faults = {
+        {marketsim::Endpoint::soldOrdersQuery, marketsim::FaultKind::withoutFragment, 2, 3}};
+    start(scenario);
+    logInThroughThePane();
+    ASSERT_EQ(pendingList.rowCount(), 1);
+    const std::string runningAt0900 =
+        gbk("自动评价运行中：上次读取 09:00，下次读取 09:30，今日已评价 0 个");
+    ASSERT_EQ(statusBar.parts[1], runningAt0900);
+
+    const std::string unreadable = gbk("无法读取已卖出订单页面，淘宝页面可能已改变。");
+    loop.advance(30 * 60000);  // the resync, whose answer has no page data
+    EXPECT_EQ(statusBar.parts[1], unreadable);
+    EXPECT_EQ(tray.tip, program->state.accountName + "\n" + unreadable);
+    EXPECT_FALSE(tray.working);
+    EXPECT_EQ(pendingList.column(0), std::vector<std::string>{"3100000000000001"});
+    EXPECT_EQ(ratedList.column(0), std::vector<std::string>{"3100000000000002"});
+    EXPECT_EQ(resyncTimer->interval(), 60000) << "tried again in a minute, not in 30";
+    loop.advance(60000);
+    EXPECT_EQ(resyncTimer->interval(), 120000);
+    loop.advance(120000);  // the fourth answer is whole again
+    EXPECT_EQ(statusBar.parts[1],
+              gbk("自动评价运行中：上次读取 09:33，下次读取 10:03，今日已评价 0 个"));
+    EXPECT_TRUE(tray.working);
+    EXPECT_EQ(std::count(statusBar.history.begin(), statusBar.history.end(), gbk("数据读取完成！")),
+              0);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "pages/page_addresses.h"
 #include "support/gbk_text.h"
 #include "support/program_fixture.h"
@@ -11,7 +13,7 @@ namespace {
 
 using test::gbk;
 
-enum class Seen { nothing, loggedIn, ended, verification, sessionStarts, loginForm, tradePage };
+enum class Seen { nothing, ended, verification, sessionStarts, loginForm };
 
 struct AddressCase {
     const char* name;
@@ -26,44 +28,53 @@ void PrintTo(const AddressCase& c, std::ostream* out) {
 
 class LoginWatcher : public test::ProgramTest, public testing::WithParamInterface<AddressCase> {};
 
+// Before a login: only a loaded home page with its profile logs in; the
+// navigation to it is none, and leaves the pane where the seller sees it.
 TEST_P(LoginWatcher, TheFirstAddressTestThatPassesDecides) {
     const AddressCase& c = GetParam();
     startOffline();
-    pane->visible = false;
     const std::string home = "<span>" + gbk("编辑资料") +
                              "</span><img src=\"//a/b.png\"><input value=\"" + gbk("店主") +
                              "\"><input value=\"123\">";
     if (c.loaded) {
         handle([&] { return documentLoaded(*program, c.address, home); });
     } else {
-        aboutToNavigate(*program, c.address);
+        handle(handlerOf([&] { aboutToNavigate(*program, c.address); }));
     }
-    const Seen seen = window.ended                          ? Seen::ended
-                      : !program->state.accountName.empty() ? Seen::sessionStarts
-                      : statusBar.parts[1] == gbk("帐号登录成功，正在读取数据，请稍候！")
-                          ? Seen::loggedIn
-                      : statusBar.parts[1] == gbk("请填入验证码！")             ? Seen::verification
-                      : statusBar.parts[1] == gbk("启动成功，请登录卖家帐号。") ? Seen::loginForm
-                      : statusBar.parts[1] == gbk("数据读取完成！")             ? Seen::tradePage
-                                                                                : Seen::nothing;
+    const Seen seen = window.ended                                ? Seen::ended
+                      : !program->state.accountName.empty()       ? Seen::sessionStarts
+                      : program->state.activity.verificationAsked ? Seen::verification
+                      : !pane->scripts.empty()                    ? Seen::loginForm
+                                                                  : Seen::nothing;
     EXPECT_EQ(seen, c.seen);
     if (seen == Seen::verification || seen == Seen::loginForm) {
         EXPECT_TRUE(pane->visible && pane->onTop) << "the seller sees the page";
     }
-    if (seen == Seen::loggedIn) {
+    if (seen == Seen::verification) {
+        EXPECT_EQ(statusBar.parts[1], gbk("请填入验证码！"));
+    }
+    if (seen == Seen::sessionStarts) {
+        EXPECT_FALSE(pane->visible);
         EXPECT_TRUE(pendingList.visible() && ratedList.visible() && window.captionsVisible);
+    } else {
+        EXPECT_TRUE(pane->visible) << "no login, so the pane stays where the seller looks";
+        EXPECT_FALSE(pendingList.visible() || ratedList.visible() || window.captionsVisible);
     }
     if (seen == Seen::loginForm) {
         EXPECT_EQ(pane->scripts,
                   std::vector<std::string>{std::string(switchToPasswordLoginScript)});
+    }
+    if (seen == Seen::nothing || seen == Seen::loginForm) {
+        EXPECT_EQ(statusBar.parts[1], gbk("请登录卖家帐号，自动评价尚未开始。"));
+        EXPECT_EQ(tray.tip, statusBar.parts[1]);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Addresses, LoginWatcher,
     testing::Values(
-        AddressCase{"HomeWithAQuery", "https://i.taobao.com/my_taobao.htm?spm=1", false,
-                    Seen::loggedIn},
+        AddressCase{"NavigatingHome", "https://i.taobao.com/my_taobao.htm?spm=1", false,
+                    Seen::nothing},
         AddressCase{"ErrorPage", "http://err.taobao.com/error2.html", false, Seen::ended},
         AddressCase{"ErrorPageOverHttps", "https://err.taobao.com/error2.html", false,
                     Seen::nothing},
@@ -76,12 +87,13 @@ INSTANTIATE_TEST_SUITE_P(
                     Seen::verification},
         AddressCase{"LoadedLogin", "https://login.taobao.com/member/login.jhtml?redirect=1", true,
                     Seen::loginForm},
+        // A trade page resumes a session; before one it hides nothing.
         AddressCase{"LoadedArchivedTrade",
                     "https://tradearchive.taobao.com/trade/detail/trade_item_detail.htm", true,
-                    Seen::tradePage},
+                    Seen::nothing},
         AddressCase{"LoadedSoldItems",
                     "https://trade.taobao.com/trade/itemlist/list_sold_items.htm", true,
-                    Seen::tradePage},
+                    Seen::nothing},
         AddressCase{"LoadedTradeDetail",
                     "https://trade.taobao.com/trade/detail/trade_item_detail.htm", true,
                     Seen::nothing},
@@ -157,7 +169,7 @@ TEST_F(LoginWatcherSessionForeign, AForeignPageIsNamedAboveThePaneAndNeverRaised
     pane->visible = false;
     const std::string foreign =
         "https://evil.example/member/login.jhtml?u=https://login.taobao.com/member/login.jhtml";
-    aboutToNavigate(*program, foreign);
+    handle(handlerOf([&] { aboutToNavigate(*program, foreign); }));
     handle([&] { return documentLoaded(*program, foreign, "<form>password</form>"); });
     EXPECT_EQ(pane->foreignHost, "evil.example");
     EXPECT_FALSE(pane->visible);
@@ -178,7 +190,6 @@ TEST_F(LoginWatcherSession, AHomeLoadStartsTheSessionAgainOnlyForAnotherAccount)
     for (const auto& [named, startsAgain] : cases) {
         SCOPED_TRACE(named);
         startOffline();
-        statusBar.parts.clear();
         program->state.accountName = "already";
         pendingList.insertRow(0, "3100000000000001");
         handle([&] {
@@ -189,7 +200,10 @@ TEST_F(LoginWatcherSession, AHomeLoadStartsTheSessionAgainOnlyForAnotherAccount)
         });
         EXPECT_EQ(program->state.accountName, named);
         EXPECT_EQ(pendingList.rowCount(), startsAgain ? 0 : 1);
-        EXPECT_EQ(statusBar.parts.empty(), !startsAgain);
+        EXPECT_EQ(std::count(statusBar.history.begin(), statusBar.history.end(),
+                             gbk("已切换到账号 ") + named),
+                  startsAgain ? 1 : 0)
+            << "the switch is said";
         while (pendingList.rowCount() > 0)
             pendingList.deleteRow(0);
     }

@@ -56,14 +56,25 @@ TEST_F(Reachability, APaneThatCannotLoadShowsWhyTriesAgainAndLoadsTheLoginOnceIt
     EXPECT_EQ(statusBar.parts[1], gbk("无法连接淘宝：连接被拒绝（自 09:00 起），下次重试 09:00"));
     EXPECT_FALSE(tray.working);
 
-    loop.advance(10000);  // the retry, to a marketplace still closed
+    loop.advance(10000);  // the retries, to a marketplace still closed
     EXPECT_EQ(paneRetryTimer->interval(), 30000);
+    loop.advance(30000);
+    EXPECT_EQ(paneRetryTimer->interval(), 60000) << "the schedule goes on across the retries";
+    EXPECT_EQ(statusBar.parts[1], gbk("无法连接淘宝：连接被拒绝（自 09:00 起），下次重试 09:01"))
+        << "since the first failure";
+    EXPECT_TRUE(pane->visible) << "the page that says why stays before the seller";
+    EXPECT_NE(pane->shownPage.find(gbk("将于 09:01:40 自动重试。")), std::string::npos);
+    EXPECT_EQ(std::count(statusBar.history.begin(), statusBar.history.end(),
+                         gbk("帐号登录成功，正在读取数据，请稍候！")),
+              0)
+        << "nobody logged in";
+    EXPECT_FALSE(pendingList.visible());
     EXPECT_EQ(linesWith(log.lines, "marketplace unreachable"), 1u) << "once, not at each try";
 
     ASSERT_TRUE(marketplace->start(port, httpPort));
-    networkBack(*program);  // the system's word: no waiting for the timer
-    loop.runEvents();
-    EXPECT_EQ(statusBar.parts[1], gbk("启动成功，请登录卖家帐号。"));
+    handle(handlerOf([this] { networkBack(*program); }));  // the system's word: no waiting
+    EXPECT_EQ(statusBar.parts[1], gbk("请登录卖家帐号，自动评价尚未开始。"));
+    EXPECT_NE(pane->html.find("J_StaticForm"), std::string::npos) << "the login form";
     EXPECT_EQ(paneRetryTimer->interval(), 0);
     EXPECT_FALSE(program->state.activity.unreachable);
     EXPECT_EQ(tray.tip, gbk("请登录卖家帐号，自动评价尚未开始。"));
@@ -101,16 +112,21 @@ TEST_F(Reachability, ARunningSessionCutOffKeepsItsListsInFrontAndSaysWhy) {
 TEST_F(Reachability, TheProgramsOwnRequestsUnansweredThriceMakeTheMarketplaceUnreachable) {
     startOffline();
     program->state.accountName = gbk("星光小店");
+    program->state.activity.lastReadAt = startTime().secondsSinceEpoch;
+    const auto unanswered = [this] {
+        handle(handlerOf([this] { exchangeUnanswered(*program, ConnectionFailure::timedOut); }));
+    };
+    const auto answered = [this] { handle(handlerOf([this] { marketplaceAnswered(*program); })); };
     for (int i = 1; i <= 2; ++i)
-        exchangeUnanswered(*program, ConnectionFailure::timedOut);
-    marketplaceAnswered(*program);
+        unanswered();
+    answered();
     for (int i = 1; i <= 2; ++i)
-        exchangeUnanswered(*program, ConnectionFailure::timedOut);
+        unanswered();
     EXPECT_FALSE(program->state.activity.unreachable) << "an answer between broke the row";
-    exchangeUnanswered(*program, ConnectionFailure::timedOut);
+    unanswered();
     EXPECT_EQ(program->state.activity.unreachable, std::optional(ConnectionFailure::timedOut));
     EXPECT_NE(tray.tip.find(gbk("无法连接淘宝：连接超时")), std::string::npos);
-    marketplaceAnswered(*program);
+    answered();
     EXPECT_FALSE(program->state.activity.unreachable);
     EXPECT_NE(tray.tip.find(gbk("自动评价运行中")), std::string::npos);
 }

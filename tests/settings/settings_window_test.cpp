@@ -177,12 +177,13 @@ TEST_F(SettingsWindow, TheBuyerListIsOneNameALine) {
 }
 
 TEST_F(SettingsWindow, TheSwitchesTakeEffectAtOnceAndAreKept) {
+    program->state.activity.lastReadAt = startTime().secondsSinceEpoch;
     form.autoRating = false;
-    autoRatingSwitched(*program, form);
+    handle(handlerOf([&] { autoRatingSwitched(*program, form); }));
     EXPECT_FALSE(program->state.autoRateEnabled);
     EXPECT_EQ(form.note, gbk("已保存"));
     EXPECT_TRUE(
-        tray.tip.ends_with(gbk("自动评价已暂停：上次读取 --:--，下次读取 --:--，今日已评价 0 个")));
+        tray.tip.ends_with(gbk("自动评价已暂停：上次读取 09:00，下次读取 --:--，今日已评价 0 个")));
     form.confirmation = false;
     confirmationSwitched(*program, form);
     EXPECT_FALSE(program->state.confirmBadRatings);
@@ -201,7 +202,7 @@ TEST_F(SettingsWindow, TheSwitchesTakeEffectAtOnceAndAreKept) {
         test::WriteProtection readOnly(settings.path(), std::filesystem::perms::owner_read |
                                                             std::filesystem::perms::owner_exec);
         form.autoRating = true;
-        autoRatingSwitched(*program, form);
+        handle(handlerOf([&] { autoRatingSwitched(*program, form); }));
         EXPECT_TRUE(program->state.autoRateEnabled) << "the seller's word holds for this run";
         EXPECT_EQ(form.note, gbk("未能保存：设置文件无法写入"));
         EXPECT_EQ(statusBar.parts[1], gbk("自动评价已恢复（设置文件无法写入，仅本次运行有效）"));

@@ -5,6 +5,7 @@
 #include "pages/encode_form_value.h"
 #include "rating/rating_commands.h"
 #include "session/reachability.h"
+#include "shell/activity_line.h"
 #include "shell/lifecycle.h"
 #include "shell/window_chrome.h"
 #include "text/gbk_conversion.h"
@@ -63,8 +64,10 @@ void ProgramTest::start(marketsim::Scenario scenario) {
                      pictures, loop.clock, *journalInUse, *logInUse},
     });
     popup.program = program.get();
+    handlers.whenSettled([this] { present(*program); });
     pane->attach(*program);
     onMainWindowCreated(*program, options);
+    present(*program);
     pane->open("https://" + program->hosts.homeHost + "/my_taobao.htm");
     loop.runEvents();
 }
@@ -93,6 +96,8 @@ void ProgramTest::startOffline() {
                      pictures, loop.clock, *journalInUse, *logInUse},
     });
     popup.program = program.get();
+    handlers.whenSettled([this] { present(*program); });
+    present(*program);
 }
 
 void ProgramTest::logInThroughThePane(const marketsim::Account& account) {

@@ -80,8 +80,8 @@ private slots:
                            {marketsim::Endpoint::ratePost, marketsim::FaultKind::stall}};
         scenario.stallSeconds = 0.4;
         session = std::make_unique<test::DesktopSession>(std::move(scenario));
-        QTRY_COMPARE_WITH_TIMEOUT(session->status(), QStringLiteral("启动成功，请登录卖家帐号。"),
-                                  pageLoad);
+        QVERIFY(session->awaitLoginForm(pageLoad));
+        QCOMPARE(session->status(), QStringLiteral("请登录卖家帐号，自动评价尚未开始。"));
         session->logInThroughThePane();
         QTRY_VERIFY_WITH_TIMEOUT(test::isRunning(session->status()), 60000);
     }

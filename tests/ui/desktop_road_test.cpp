@@ -84,8 +84,8 @@ private slots:
     }
 
     void startsWithThePaneOnTheLoginPage() {
-        QTRY_COMPARE_WITH_TIMEOUT(session->status(), QStringLiteral("启动成功，请登录卖家帐号。"),
-                                  pageLoad);
+        QVERIFY(session->awaitLoginForm(pageLoad));
+        QCOMPARE(session->status(), QStringLiteral("请登录卖家帐号，自动评价尚未开始。"));
         QVERIFY(window().loginBrowserView().url().toString().contains("/member/login.jhtml"));
         QVERIFY(window().loginBrowserView().isVisible());
         QVERIFY(!window().pendingListView().isVisible());

@@ -44,6 +44,22 @@ QString DesktopSession::status() const {
     return desktop->window().statusText().text();
 }
 
+bool DesktopSession::awaitLoginForm(int timeoutMs) {
+    QWebEngineView& pane = window().loginBrowserView();
+    return QTest::qWaitFor(
+        [&] {
+            return pane.url().path().endsWith(QStringLiteral("/member/login.jhtml")) &&
+                   runScript(pane, QStringLiteral("(function() {"
+                                                  "  var form = document.getElementById("
+                                                  "      'J_StaticForm');"
+                                                  "  return !!form && form.style.display == "
+                                                  "      'block';"
+                                                  "})()"))
+                       .toBool();
+        },
+        timeoutMs);
+}
+
 void DesktopSession::logInThroughThePane() {
     const marketsim::Account account;
     runScript(window().loginBrowserView(),

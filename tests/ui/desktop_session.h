@@ -40,6 +40,9 @@ struct DesktopSession {
 
     ui::MainWindow& window() { return desktop->window(); }
     QString status() const;
+    // Waits until the pane shows the marketplace's login page switched to its
+    // account-and-password form; false on a time-out.
+    bool awaitLoginForm(int timeoutMs = 60000);
     // Fills and submits the login form shown in the pane, as the seller does.
     void logInThroughThePane();
     // Waits until every handler started so far has ended: none holds the

@@ -52,8 +52,8 @@ private slots:
     }
 
     void theSessionStartsAndTheListsFillAllTheSame() {
-        QTRY_COMPARE_WITH_TIMEOUT(session->status(), QStringLiteral("启动成功，请登录卖家帐号。"),
-                                  30000);
+        QVERIFY(session->awaitLoginForm(30000));
+        QCOMPARE(session->status(), QStringLiteral("请登录卖家帐号，自动评价尚未开始。"));
         session->logInThroughThePane();
         QTRY_VERIFY_WITH_TIMEOUT(test::isRunning(session->status()), 60000);
         ui::MainWindow& window = session->window();

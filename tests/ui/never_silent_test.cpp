@@ -52,8 +52,8 @@ private slots:
 
         QVERIFY(session.marketplace->start(session.port, session.httpPort));
         window.paneRetryTimer().tickNow();  // as the timer does when it falls due
-        QTRY_COMPARE_WITH_TIMEOUT(session.status(), QStringLiteral("启动成功，请登录卖家帐号。"),
-                                  pageLoad);
+        QVERIFY(session.awaitLoginForm(pageLoad));
+        QCOMPARE(session.status(), QStringLiteral("请登录卖家帐号，自动评价尚未开始。"));
         QVERIFY(session.settle());
         QCOMPARE(window.paneRetryTimer().interval(), 0);
         QCOMPARE(window.trayIcon().icon().toolTip(),
@@ -73,8 +73,8 @@ private slots:
     void aRefreshOfTheRunningSessionLeavesTheStateLine() {
         test::DesktopSession session(marketsim::demoScenario(5));
         ui::MainWindow& window = session.window();
-        QTRY_COMPARE_WITH_TIMEOUT(session.status(), QStringLiteral("启动成功，请登录卖家帐号。"),
-                                  pageLoad);
+        QVERIFY(session.awaitLoginForm(pageLoad));
+        QCOMPARE(session.status(), QStringLiteral("请登录卖家帐号，自动评价尚未开始。"));
         session.logInThroughThePane();
         QTRY_VERIFY_WITH_TIMEOUT(isRunning(session.status()), pageLoad);
         QVERIFY(session.settle());

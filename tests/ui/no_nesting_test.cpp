@@ -57,9 +57,7 @@ std::unique_ptr<test::DesktopSession> loggedIn(std::vector<marketsim::Endpoint> 
         scenario.faults.push_back({endpoint, marketsim::FaultKind::stall});
     scenario.stallSeconds = seconds;
     auto session = std::make_unique<test::DesktopSession>(std::move(scenario));
-    if (!QTest::qWaitFor(
-            [&] { return session->status() == QStringLiteral("启动成功，请登录卖家帐号。"); },
-            pageLoad))
+    if (!session->awaitLoginForm(pageLoad))
         return nullptr;
     session->logInThroughThePane();
     if (!QTest::qWaitFor([&] { return until(session->status()); }, 60000))

@@ -292,8 +292,8 @@ private:
     void runSeed(int seed) {
         std::mt19937 random(static_cast<unsigned>(seed));
         test::DesktopSession session(slowAndFaulty(random));
-        QTRY_COMPARE_WITH_TIMEOUT(session.status(), QStringLiteral("启动成功，请登录卖家帐号。"),
-                                  30000);
+        QVERIFY(session.awaitLoginForm(30000));
+        QCOMPARE(session.status(), QStringLiteral("请登录卖家帐号，自动评价尚未开始。"));
         session.logInThroughThePane();
         QTRY_VERIFY_WITH_TIMEOUT(session.window().settingsButton().isEnabled(), 30000);
 

@@ -112,8 +112,8 @@ private slots:
         order.dealSecondsAgo = 2 * 86400;
         scenario.orders.push_back(order);
         session = std::make_unique<test::DesktopSession>(std::move(scenario));
-        QTRY_COMPARE_WITH_TIMEOUT(session->status(), QStringLiteral("启动成功，请登录卖家帐号。"),
-                                  pageLoad);
+        QVERIFY(session->awaitLoginForm(pageLoad));
+        QCOMPARE(session->status(), QStringLiteral("请登录卖家帐号，自动评价尚未开始。"));
     }
 
     void theSettingsButtonLooksDisabledUntilTheLogin() {
@@ -358,8 +358,8 @@ private slots:
         ui::MainWindow& w = hidden.window();
         QWebEnginePage& page = *w.loginBrowserView().page();
         using State = QWebEnginePage::LifecycleState;
-        QTRY_COMPARE_WITH_TIMEOUT(hidden.status(), QStringLiteral("启动成功，请登录卖家帐号。"),
-                                  pageLoad);
+        QVERIFY(hidden.awaitLoginForm(pageLoad));
+        QCOMPARE(hidden.status(), QStringLiteral("请登录卖家帐号，自动评价尚未开始。"));
         hidden.logInThroughThePane();
         QTRY_VERIFY_WITH_TIMEOUT(test::isRunning(hidden.status()), pageLoad);
         QVERIFY(hidden.settle());
@@ -445,8 +445,8 @@ private slots:
         QVERIFY(QSystemTrayIcon::isSystemTrayAvailable());
         test::DesktopSession hidden(marketsim::demoScenario(5), {.hidden = true});
         ui::MainWindow& w = hidden.window();
-        QTRY_COMPARE_WITH_TIMEOUT(hidden.status(), QStringLiteral("启动成功，请登录卖家帐号。"),
-                                  pageLoad);
+        QVERIFY(hidden.awaitLoginForm(pageLoad));
+        QCOMPARE(hidden.status(), QStringLiteral("请登录卖家帐号，自动评价尚未开始。"));
         QVERIFY(hidden.settle());
         QVERIFY(w.isHidden());
         const QString logIn = QStringLiteral("请登录卖家帐号，自动评价尚未开始。");
