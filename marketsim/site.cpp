@@ -195,6 +195,11 @@ void Site::expireSessions() {
     sessions_.clear();
 }
 
+void Site::askForVerification() {
+    std::lock_guard lock(mutex_);
+    verificationPending_ = true;
+}
+
 bool Site::verificationPending() const {
     std::lock_guard lock(mutex_);
     return verificationPending_;

@@ -47,6 +47,9 @@ public:
     std::vector<PostedRating> ratingsFrom(std::size_t first) const;
     std::size_t ratingCount() const;
     void expireSessions();
+    // From now on the data requests come back empty and the trade pages lead
+    // to the verification page, until the code is given there.
+    void askForVerification();
     bool verificationPending() const;
     double stallSeconds() const;
     double dripSeconds() const;

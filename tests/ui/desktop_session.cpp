@@ -10,6 +10,9 @@
 #include <QWindow>
 #include <memory>
 
+#include "shell/activity_line.h"
+#include "ui/gbk_qt.h"
+
 namespace tesmira::test {
 
 DesktopSession::DesktopSession(marketsim::Scenario scenario, SessionStart start)
@@ -73,6 +76,40 @@ void DesktopSession::logInThroughThePane() {
 bool DesktopSession::settle(int timeoutMs) {
     HandlerQueue& handlers = window().handlers();
     return QTest::qWaitFor([&] { return handlers.idle() && handlers.chains() == 0; }, timeoutMs);
+}
+
+QString disagreement(DesktopSession& session) {
+    ui::MainWindow& window = session.window();
+    const SharedState& state = session.desktop->program().state;
+    const QString line = ui::fromGbk(activityLine(state));
+    const QString account = ui::fromGbk(state.accountName);
+    const QString status = session.status();
+    const QString tip = window.trayIcon().icon().toolTip();
+    QStringList wrong;
+    const std::optional<StatusMessage>& message = state.activity.message;
+    if (status != line && !(message && status == ui::fromGbk(message->text)))
+        wrong << QStringLiteral("the status bar says '%1', the state '%2'").arg(status, line);
+    const QString expectedTip = account.isEmpty() ? line : account + QLatin1Char('\n') + line;
+    if (tip != expectedTip)
+        wrong << QStringLiteral("the tip says '%1', the state '%2'").arg(tip, expectedTip);
+    if (window.trayIcon().working() != activityWorking(state))
+        wrong << QStringLiteral("the icon is %1 while the program %2 rate")
+                     .arg(
+                         window.trayIcon().working() ? QStringLiteral("coloured")
+                                                     : QStringLiteral("greyed"),
+                         activityWorking(state) ? QStringLiteral("can") : QStringLiteral("cannot"));
+    for (const QString& shown : {status, tip}) {
+        if (state.accountName.empty() && shown.contains(QStringLiteral("登录成功")))
+            wrong << QStringLiteral("'%1' without a login").arg(shown);
+        if (state.activity.lastReadAt == 0 && shown.contains(QStringLiteral("运行中")))
+            wrong << QStringLiteral("'%1' before the orders were read").arg(shown);
+        if (shown.contains(QStringLiteral("数据读取完成")) &&
+            (state.activity.unreadablePage || state.activity.lastReadAt == 0))
+            wrong << QStringLiteral("'%1' with no reading done").arg(shown);
+    }
+    if (state.accountName.empty() && window.isVisible() && !window.loginBrowserView().isVisible())
+        wrong << QStringLiteral("the pane is hidden before any login");
+    return wrong.join(QStringLiteral("; "));
 }
 
 namespace {

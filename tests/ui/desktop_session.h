@@ -50,6 +50,13 @@ struct DesktopSession {
     bool settle(int timeoutMs = 60000);
 };
 
+// What the seller reads against the program's facts, between two handlers'
+// turns: the status bar holds the state's line or the message that stands,
+// the tip the account and the line, the icon is greyed unless the program
+// can rate, and no text claims a login, a reading or a running that the
+// facts deny. Empty when all holds, else what does not.
+QString disagreement(DesktopSession& session);
+
 // The status lines while the deal times are looked up, and once the orders
 // are read and the program runs on its own.
 inline bool isLookingUp(const QString& status) {

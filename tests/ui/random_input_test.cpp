@@ -3,7 +3,8 @@
 // and the order menu's commands, the settings window's saves and its close,
 // hiding into the tray and back, the history window and its export, the
 // timers' ticks and the days passing, in any order and at any moment; then a
-// close. The program must come back to its idle loop, end once, post no
+// close. After every action what the seller reads agrees with the program's
+// facts. The program must come back to its idle loop, end once, post no
 // order twice, post no text but one the seller set, write no file and no
 // journal row without an account, and leave the settings files holding what
 // was saved last.
@@ -298,8 +299,13 @@ private:
         QTRY_VERIFY_WITH_TIMEOUT(session.window().settingsButton().isEnabled(), 30000);
 
         Seller seller(session, random);
-        for (int step = 0; step < stepsPerSeed(); ++step)
+        for (int step = 0; step < stepsPerSeed(); ++step) {
             seller.act();
+            const QString wrong = test::disagreement(session);
+            QVERIFY2(
+                wrong.isEmpty(),
+                qPrintable(QStringLiteral("seed %1, step %2: %3").arg(seed).arg(step).arg(wrong)));
+        }
         // What opens while the work runs out (a popup after a last bad
         // rating) is closed too, until the program is back in its idle loop.
         bool idle = false;
