@@ -110,8 +110,9 @@ TEST_P(PageChecks, OnlyWholeAnswersWithoutTheirFragmentCountAndTwiceNamesThePage
     // A rating answer without its success text may be a rating taken: the
     // form page without a form when the order is tried again is no changed
     // form.
-    if (exchange.page == PageKind::rateAnswer)
+    if (exchange.page == PageKind::rateAnswer) {
         EXPECT_EQ(countOf(log.lines, "rateForm page without what"), 0u);
+    }
     EXPECT_EQ(std::count_if(log.pages.begin(), log.pages.end(),
                             [&](const auto& kept) { return kept.first == exchange.logName; }),
               static_cast<std::ptrdiff_t>(misses))
