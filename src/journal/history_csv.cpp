@@ -1,12 +1,10 @@
 #include "journal/history_csv.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <memory>
-#include <random>
-#include <system_error>
 
+#include "core/whole_file.h"
 #include "journal/history_table.h"
 
 namespace tesmira {
@@ -28,41 +26,6 @@ void appendRecord(std::string& out, const std::array<std::string, historyColumnC
                                                       : csvField(cells[column]);
     }
     out += "\r\n";
-}
-
-// The journal's file and the files SQLite keeps beside it.
-bool isJournalFile(const RatingJournal& journal, const fs::path& file) {
-    const fs::path own = journal.file();
-    if (own.empty())
-        return false;
-    std::error_code error;
-    const fs::path target = fs::weakly_canonical(file, error);
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
-        fs::path sibling = own;
-        sibling += suffix;
-        std::error_code ignored;
-        if (fs::weakly_canonical(sibling, ignored) == target ||
-            (fs::exists(file, ignored) && fs::equivalent(sibling, file, ignored)))
-            return true;
-    }
-    return false;
-}
-
-// A new file beside `file`, made for this export alone: "x" creates it or
-// fails, so a file or a link planted under the name is never written
-// through.
-File createBeside(const fs::path& file, fs::path& created) {
-    std::random_device random;
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        created = file;
-        created += "." + std::to_string(random() % 1000000000u) + ".part";
-        File out(std::fopen(created.c_str(), "wbx"), std::fclose);
-        if (out)
-            return out;
-        if (errno != EEXIST)
-            break;
-    }
-    return File(nullptr, std::fclose);
 }
 
 }  // namespace
@@ -92,19 +55,12 @@ std::string csvOrderNumber(std::string_view orderId) {
 
 HistoryExport exportHistoryCsv(RatingJournal& journal, const HistoryFilter& filter,
                                const fs::path& file) {
-    if (isJournalFile(journal, file))
+    if (isFileOrItsCompanions(file, journal.file()))
         return {0, ExportFailure::journalFile};
-    fs::path partial;
-    File out = createBeside(file, partial);
+    WholeFileWrite whole(file);
+    File out(whole ? std::fopen(whole.path().c_str(), "wbx") : nullptr, std::fclose);
     if (!out)
         return {0, ExportFailure::cannotWrite};
-    std::error_code error;
-    // The seller's alone, or as the file it replaces was.
-    const fs::file_status replaced = fs::status(file, error);
-    fs::permissions(partial,
-                    fs::exists(replaced) ? replaced.permissions()
-                                         : fs::perms::owner_read | fs::perms::owner_write,
-                    error);
     std::string chunk = "\xEF\xBB\xBF";  // the byte-order mark spreadsheets look for
     appendRecord(chunk, historyColumnTitles(), true);
     std::int64_t rows = 0;
@@ -120,13 +76,9 @@ HistoryExport exportHistoryCsv(RatingJournal& journal, const HistoryFilter& filt
     });
     written = written && std::fwrite(chunk.data(), 1, chunk.size(), out.get()) == chunk.size() &&
               std::fflush(out.get()) == 0;
-    out.reset();
-    if (written)
-        fs::rename(partial, file, error);
-    if (!written || error) {
-        fs::remove(partial, error);
+    written = std::fclose(out.release()) == 0 && written;
+    if (!written || !whole.commit())
         return {0, ExportFailure::cannotWrite};
-    }
     return {rows, ExportFailure::none};
 }
 
