@@ -34,35 +34,90 @@ constexpr ByteOrderMark byteOrderMarks[] = {
 // conversion to the code page does.
 constexpr char foreignCharacter = '\xFF';
 
-// A settings file as the reader sees it: its text in GBK, up to the first
-// zero character, which ends the text for the Windows functions too.
+// A settings file as the reader sees it: its text in GBK, its zero
+// characters dealt with (zerosAsLineBreaks).
 struct ProfileText {
     std::string text;
-    // For a Unicode file: its byte-order mark, its bytes after the mark up to
-    // the zero character, and for each byte of `text` and its end, where its
-    // character starts in those bytes; an edit of `text` is made there.
+    // For a Unicode file: its byte-order mark, its bytes after the mark with
+    // the zero characters dealt with, and for each byte of `text` and its
+    // end, where its character starts in those bytes; an edit of `text` is
+    // made there.
     std::optional<ByteOrderMark> mark;
     std::string unicode;
     std::vector<std::size_t> sources;
 };
+
+// The code units of a text: bytes, or the 16-bit units of UTF-16.
+struct Units {
+    std::string_view bytes;
+    std::size_t width;  // 1 or 2
+    bool bigEndian;
+    std::size_t count() const { return bytes.size() / width; }
+    unsigned at(std::size_t i) const {
+        if (width == 1)
+            return static_cast<unsigned char>(bytes[i]);
+        const auto first = static_cast<unsigned char>(bytes[2 * i]);
+        const auto second = static_cast<unsigned char>(bytes[2 * i + 1]);
+        return bigEndian ? first << 8 | second : second << 8 | first;
+    }
+    std::string_view unit(std::size_t i) const { return bytes.substr(i * width, width); }
+};
+
+// The text with its zero characters dealt with, as the Windows functions
+// read them: a run of them at the start of a line, or at its end, is
+// dropped; one inside a line ends that line there (a value ends at a zero
+// for those functions too), so what follows it on the line stands alone and
+// every line after it reads as it did. A write keeps the text so, without
+// the zeros and without losing what came after them.
+std::string zerosAsLineBreaks(const Units& units) {
+    const auto isBreak = [](unsigned unit) { return unit == '\r' || unit == '\n'; };
+    std::string lineBreak;  // the text's own, in its encoding
+    for (std::size_t i = 0; i < units.count() && lineBreak.empty(); ++i) {
+        if (!isBreak(units.at(i)))
+            continue;
+        lineBreak = units.unit(i);
+        if (units.at(i) == '\r' && i + 1 < units.count() && units.at(i + 1) == '\n')
+            lineBreak += units.unit(i + 1);
+    }
+    if (lineBreak.empty())
+        lineBreak = units.width == 1 ? "\r\n"
+                    : units.bigEndian ? std::string("\0\r\0\n", 4)
+                                      : std::string("\r\0\n\0", 4);
+    std::string out;
+    out.reserve(units.bytes.size());
+    for (std::size_t i = 0; i < units.count();) {
+        if (units.at(i) != 0) {
+            out += units.unit(i++);
+            continue;
+        }
+        const bool lineStart = i == 0 || isBreak(units.at(i - 1));
+        while (i < units.count() && units.at(i) == 0)
+            ++i;
+        const bool lineEnd = i == units.count() || isBreak(units.at(i));
+        if (!lineStart && !lineEnd)
+            out += lineBreak;
+    }
+    // A stray byte at the end of UTF-16 stays, for the write to refuse.
+    out += units.bytes.substr(units.count() * units.width);
+    return out;
+}
 
 // None when the system cannot convert the file's encoding.
 std::optional<ProfileText> decode(std::string_view bytes) {
     for (const ByteOrderMark& mark : byteOrderMarks) {
         if (!bytes.starts_with(mark.bytes))
             continue;
-        const std::string_view unicode = bytes.substr(mark.bytes.size());
+        const bool utf16 = mark.form != UnicodeForm::utf8;
+        std::string unicode = zerosAsLineBreaks(
+            {bytes.substr(mark.bytes.size()), utf16 ? 2u : 1u,
+             mark.form == UnicodeForm::utf16BigEndian});
         auto reading = readAsGbk(unicode, mark.form, foreignCharacter);
         if (!reading)
             return std::nullopt;
-        const std::size_t end = std::min(reading->text.find('\0'), reading->text.size());
-        reading->text.resize(end);
-        reading->sources.resize(end + 1);
-        const std::size_t unicodeEnd = reading->sources.back();
-        return ProfileText{std::move(reading->text), mark,
-                           std::string(unicode.substr(0, unicodeEnd)), std::move(reading->sources)};
+        return ProfileText{std::move(reading->text), mark, std::move(unicode),
+                           std::move(reading->sources)};
     }
-    return ProfileText{std::string(bytes.substr(0, bytes.find('\0'))), std::nullopt, {}, {}};
+    return ProfileText{zerosAsLineBreaks({bytes, 1, false}), std::nullopt, {}, {}};
 }
 
 // What a read hands back, in GBK.

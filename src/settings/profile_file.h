@@ -3,8 +3,10 @@
 // profile functions read them alike: sections in brackets, key=value lines,
 // section and key names matched character by character (GBK) without regard
 // to ASCII letter case, one-line values, a value in one pair of quotes read
-// without them. The first zero byte ends the text (padding that a power cut
-// left), and a write leaves the file without it and what followed it.
+// without them. Zero bytes (padding that a power cut left) end no text: as
+// the Windows functions do, the reader reads on past them, and a value ends
+// at one. A run of them ends its line, and a write leaves them out, every
+// section and key after them kept.
 //
 // A file saved as UTF-16 or UTF-8 with a byte-order mark is read through GBK,
 // a character GBK lacks (or a sequence not valid in the encoding) reading as

@@ -194,15 +194,17 @@ TEST_F(ProfileFile, ReadsFilesFromWindowsAsTheWindowsFunctionsDo) {
         {"a preset in quotes, UTF-16", littleEndianFile(u"[a]\r\n差评内容=\"质量差\"\r\n"), "a",
          gbk("差评内容"), gbk("质量差")},
         {"an entry before the padding", padded, "a", "k", "1"},
-        {"the padding ends the text", padded, "b", "k", ""},
+        {"a section after the padding", padded, "b", "k", "2"},
         {"a zero byte inside a value",
          std::string("[a]\r\nk=12\0"
                      "34\r\n",
                      12),
          "a", "k", "12"},
-        {"a zero unit ends a UTF-16 text",
+        {"a section after a zero unit of UTF-16",
          littleEndianFile(u"[a]\r\nk=1\r\n" + std::u16string(1, u'\0') + u"[b]\r\nk=2\r\n"), "b",
-         "k", ""},
+         "k", "2"},
+        {"a key after zeros that ended the line before it",
+         std::string("[a]\r\nj=1\0\0\0\r\nk=2\r\n", 19), "a", "k", "2"},
         {"a key alone on its line hides a later one", "[a]\r\n" + time + "\r\n" + time + "=7\r\n",
          "a", time, ""},
         {"a header's name runs to its last bracket", "[abc]x]\r\nk=1\r\n", "abc]x", "k", "1"},
@@ -232,11 +234,11 @@ TEST_F(ProfileFile, ListsSectionsAsTheWindowsFunctionsDo) {
          {"?" + gbk("店"), "b"}},
         {"UTF-8, an emoji in a name", utf8File("[a😀]\r\n[b]\r\n"), {"a?", "b"}},
         {"a header with a second bracket", "[abc]x]\r\n", {"abc]x"}},
-        {"the sections before the padding",
+        {"the sections before and after the padding",
          std::string("[a]\r\n\0\0"
                      "[b]\r\n",
                      12),
-         {"a"}},
+         {"a", "b"}},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(replaceFile(file, c.bytes));
@@ -246,7 +248,7 @@ TEST_F(ProfileFile, ListsSectionsAsTheWindowsFunctionsDo) {
 
 // A save changes one line in the file's own encoding and keeps every other
 // byte, the characters GBK lacks (or that are no characters) included; a
-// padded file is saved without its padding and what followed it.
+// padded file is saved without its padding, and with what followed it.
 TEST_F(ProfileFile, SavesIntoFilesFromWindowsAsTheWindowsFunctionsDo) {
     using test::gbk;
     const std::string time = gbk("自动评价时间");
@@ -292,6 +294,34 @@ TEST_F(ProfileFile, SavesIntoFilesFromWindowsAsTheWindowsFunctionsDo) {
         EXPECT_TRUE(writeProfileString(file, c.section, c.key, c.value)) << c.what;
         EXPECT_EQ(readFileOrEmpty(file), c.after) << c.what;
         EXPECT_EQ(readProfileString(file, c.section, c.key), c.value) << c.what;
+    }
+}
+
+// Config.ini as a power cut left it, zero bytes between two shops' sections
+// or after the last: both shops read their thresholds, before and after a
+// third shop's save, which loses neither section.
+TEST_F(ProfileFile, ZeroBytesHideNoSectionAndASaveLosesNone) {
+    using test::gbk;
+    const std::string time = gbk("自动评价时间");
+    const std::string first = "[" + gbk("甲店") + "]\r\n" + time + "=8\r\n";
+    const std::string second = "[" + gbk("乙店") + "]\r\n" + time + "=9\r\n";
+    const std::string zeros(3, '\0');
+    const std::pair<const char*, std::string> files[] = {
+        {"between the sections", first + zeros + second},
+        {"at the end of a value", first.substr(0, first.size() - 2) + zeros + "\r\n" + second},
+        {"after the last section", first + second + zeros},
+    };
+    for (const auto& [where, bytes] : files) {
+        SCOPED_TRACE(where);
+        ASSERT_TRUE(replaceFile(file, bytes));
+        EXPECT_EQ(readProfileString(file, gbk("甲店"), time), "8");
+        EXPECT_EQ(readProfileString(file, gbk("乙店"), time), "9");
+        ASSERT_TRUE(writeProfileString(file, gbk("丙店"), time, "3"));
+        EXPECT_EQ(readProfileString(file, gbk("甲店"), time), "8");
+        EXPECT_EQ(readProfileString(file, gbk("乙店"), time), "9");
+        EXPECT_EQ(readProfileString(file, gbk("丙店"), time), "3");
+        EXPECT_EQ(readFileOrEmpty(file), first + second + "[" + gbk("丙店") + "]\r\n" + time + "=3\r\n")
+            << "saved clean, with every section";
     }
 }
 
