@@ -70,6 +70,10 @@ int main(int argc, char** argv) {
     write(root / "redirect_policy_fuzz", "elsewhere.txt",
           "https://market.localhost@elsewhere.localhost/");
 
+    write(root / "account_text_fuzz", "gbk.txt", gbk("谢谢惠顾\r\n欢迎再来"));
+    write(root / "account_text_fuzz", "utf8.txt", "\xEF\xBB\xBF谢谢惠顾\n欢迎再来");
+    write(root / "account_text_fuzz", "utf16.txt", "\xFF\xFE\x22\x8C\x22\x8C");
+
     const fs::path settings = root / "settings-scratch";
     fs::create_directories(settings);
     tesmira::SharedState shop;

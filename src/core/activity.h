@@ -51,6 +51,7 @@ enum class ActivityKind {
     verificationAsked,
     unreachable,
     unreadablePage,
+    noGoodText,  // logged in, and no good text can be posted as the seller wrote it
 };
 
 // A text the seller reads in the status bar in place of the state's line for

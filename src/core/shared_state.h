@@ -17,15 +17,30 @@ namespace tesmira {
 
 class HttpRequest;  // the HTTP client's request object
 
+// A text file of the account that holds a text the program cannot post as
+// the seller wrote it: the file's name and why, GBK.
+struct TextFileFault {
+    std::string file, why;
+};
+
 struct SharedState {
-    std::string accountName;     // the logged-in account's name, empty before login
+    std::string accountName;  // the logged-in account's name, empty before login
+    // What the account's settings are kept under (its Config.ini section,
+    // the start of its files' names): its name, unless another account's
+    // settings are kept under that name as the Windows functions read it.
+    // Empty for the account's name.
+    std::string settingsName;
     std::string sellerNumId;     // the account's numeric user id
     std::string activeListName;  // which order list a row command acts on
-    std::string goodRateText;    // the account's general good-rating text
-    std::string badRateText;     // the account's general bad-rating text
+    // The account's general good- and bad-rating texts; empty where the
+    // file's text cannot be posted as written (textFileFaults says why).
+    std::string goodRateText;
+    std::string badRateText;
     // The account's other good texts; each good rating takes one of these
     // or goodRateText at random.
     std::vector<std::string> moreGoodRateTexts;
+    // The account's text files whose text, or some of it, was left out.
+    std::vector<TextFileFault> textFileFaults;
     // Buyers the seller rates by hand only: automatic rating leaves their orders.
     std::set<std::string> handRatedBuyers;
     std::int32_t autoRateDays = 0;  // rate automatically below this many days left

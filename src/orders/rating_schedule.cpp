@@ -23,11 +23,13 @@ namespace {
 enum class RowAfterTry { rated, mayBeRated, gone, stays, staysAndHold };
 
 // One due order's automatic rating; what becomes of its row.
-Task<RowAfterTry> rateDueOrder(Program& program, std::string orderId, double days) {
+Task<RowAfterTry> rateDueOrder(Program& program, std::string orderId, std::string text,
+                               double days) {
     RecoveryState& recovery = program.state.recovery;
     const std::int64_t now = program.controls.clock.now().secondsSinceEpoch;
-    const RatingAttempt attempt = co_await rateOrder(program, ListRole::pending, orderId,
-                                                     RatingKind::good, RatingSource::automatic);
+    const RatingAttempt attempt =
+        co_await rateOrder(program, ListRole::pending, orderId, RatingKind::good,
+                           RatingSource::automatic, std::move(text));
     if (attempt.outcome == RatingOutcome::confirmed || attempt.mayBeRatedAlready) {
         recovery.ratingRetries.erase(orderId);
         co_return attempt.mayBeRatedAlready ? RowAfterTry::mayBeRated : RowAfterTry::rated;
@@ -110,9 +112,11 @@ Task<TickCount> rateDueOrders(Program& program) {
     // per order: the first request without an answer leaves the rest to the
     // next tick, and so does whatever a pause brought (a lapse, the seller's
     // pause, another account's login).
+    // Without a good text that can be posted there is nothing to rate
+    // with: the state line says which file to mend.
     const auto mayGoOn = [&] {
         return state.autoRateEnabled && !sessionInterrupted(program) &&
-               state.sessionNumber == session;
+               state.sessionNumber == session && !goodTextsOf(state).empty();
     };
     int attempts = 0;
     TickCount count;
@@ -138,7 +142,8 @@ Task<TickCount> rateDueOrders(Program& program) {
             continue;
         }
         ++attempts;
-        const RowAfterTry after = co_await rateDueOrder(program, order.orderId, order.days);
+        const RowAfterTry after =
+            co_await rateDueOrder(program, order.orderId, *pickGoodText(state), order.days);
         count.rated += after == RowAfterTry::rated;
         count.mayBeRated += after == RowAfterTry::mayBeRated;
         count.failed += after != RowAfterTry::rated && after != RowAfterTry::mayBeRated;
@@ -213,12 +218,22 @@ void refreshTick(Program& program) {
 }
 
 Task<void> pendingDoubleClick(Program& program, std::string orderId) {
-    if (orderId.empty() || program.controls.pendingList.findRow(orderId) < 0) {
+    if (orderId.empty())
+        co_return;
+    // Rated, by a tick or another command, before this one's turn came.
+    if (program.controls.pendingList.findRow(orderId) < 0) {
+        say(program.state.activity, std::string(gbk::ordersGoneText));
         co_return;
     }
     program.state.activeListName = gbk::pendingListName;
-    const RatingAttempt attempt = co_await rateOrder(program, ListRole::pending, orderId,
-                                                     RatingKind::good, RatingSource::doubleClick);
+    auto text = pickGoodText(program.state);
+    if (!text) {
+        say(program.state.activity, noRatingTextText(program.state, RatingKind::good));
+        co_return;
+    }
+    const RatingAttempt attempt =
+        co_await rateOrder(program, ListRole::pending, orderId, RatingKind::good,
+                           RatingSource::doubleClick, std::move(*text));
     // The first design said nothing of a failed double click.
     say(program.state.activity, attempt.outcome == RatingOutcome::confirmed
                                     ? std::string(gbk::ratingDoneText)
@@ -228,19 +243,26 @@ Task<void> pendingDoubleClick(Program& program, std::string orderId) {
 
 Task<void> ratedDoubleClick(Program& program, std::string orderId) {
     Controls& c = program.controls;
-    if (orderId.empty() || c.ratedList.findRow(orderId) < 0) {
+    if (orderId.empty())
+        co_return;
+    if (c.ratedList.findRow(orderId) < 0) {
+        say(program.state.activity, std::string(gbk::ordersGoneText));
         co_return;
     }
     program.state.activeListName = gbk::ratedListName;
-    // Handlers that ran while the seller decided may have rated it.
     std::vector<std::string> asked{orderId};
-    const bool confirmed = co_await confirmBadRatings(program, std::move(asked));
-    if (!confirmed || c.ratedList.findRow(orderId) < 0)
+    auto confirmed = co_await confirmBadRatings(program, std::move(asked));
+    if (!confirmed)
         co_return;
+    // Handlers that ran while the seller decided may have rated it.
+    if (c.ratedList.findRow(orderId) < 0) {
+        say(program.state.activity, std::string(gbk::ordersGoneText));
+        co_return;
+    }
     // The row stays until the seller has seen the rating detail.
-    const RatingAttempt attempt =
-        co_await rateOrder(program, ListRole::rated, orderId, RatingKind::bad,
-                           RatingSource::doubleClick, AfterConfirmed::keepRow);
+    const RatingAttempt attempt = co_await rateOrder(
+        program, ListRole::rated, orderId, RatingKind::bad, RatingSource::doubleClick,
+        confirmed->front().text, AfterConfirmed::keepRow);
     if (attempt.outcome != RatingOutcome::confirmed) {
         say(program.state.activity, ratingFailedText(attempt));
         showJournalUnavailable(program);

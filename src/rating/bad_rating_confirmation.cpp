@@ -2,22 +2,28 @@
 
 #include <memory>
 
+#include "rating/rate_order.h"
 #include "settings/settings_store.h"
 #include "text/gbk_texts.h"
 
 namespace tesmira {
 
-Task<bool> confirmBadRatings(Program& program, std::vector<std::string> orderIds) {
-    if (!program.state.confirmBadRatings || orderIds.empty())
-        co_return true;
+Task<std::optional<std::vector<BadRatingToConfirm>>> confirmBadRatings(
+    Program& program, std::vector<std::string> orderIds) {
     Controls& c = program.controls;
     std::vector<BadRatingToConfirm> ratings;
     for (std::string& orderId : orderIds) {
         const int row = c.ratedList.findRow(orderId);
         std::string buyer = c.ratedList.cellText(row, RatedColumn::buyerName);
-        std::string text = badRatingTextFor(program.settingsDirectory, program.state, orderId);
-        ratings.push_back({std::move(orderId), std::move(buyer), std::move(text)});
+        auto text = badRatingTextFor(program.settingsDirectory, program.state, orderId);
+        if (!text) {
+            say(program.state.activity, noRatingTextText(program.state, RatingKind::bad));
+            co_return std::nullopt;
+        }
+        ratings.push_back({std::move(orderId), std::move(buyer), std::move(*text)});
     }
+    if (!program.state.confirmBadRatings || ratings.empty())
+        co_return ratings;
     // Shared with the window: an answer that comes after the program has
     // ended writes to it, not to this frame. The function that opens the
     // window is a named local: GCC 12 freed the shared flag early when it was
@@ -34,9 +40,11 @@ Task<bool> confirmBadRatings(Program& program, std::vector<std::string> orderIds
     const bool rate = *answer;
     c.log.info(std::string(rate ? "bad rating confirmed" : "bad rating cancelled") +
                " by the seller for " + std::to_string(ratings.size()) + " order(s)");
-    if (!rate)
+    if (!rate) {
         say(program.state.activity, std::string(gbk::badRatingCancelledText));
-    co_return rate;
+        co_return std::nullopt;
+    }
+    co_return ratings;
 }
 
 }  // namespace tesmira

@@ -2,6 +2,7 @@
 // The seller's word before bad ratings go out: the marketplace takes none
 // back, and a double click or a menu item is easily given by mistake.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,11 +10,14 @@
 
 namespace tesmira {
 
-// Asks the seller whether the ratedList orders `orderIds` are to be rated bad,
-// naming each buyer with the text that would go out (the order's preset,
-// else the general bad text). The turn passes on while the seller decides.
-// True at once when the account asks for no confirmation; false when the
-// seller cancels, and the status bar then says that nothing went out.
-Task<bool> confirmBadRatings(Program& program, std::vector<std::string> orderIds);
+// The bad ratings of the ratedList orders `orderIds`, each with the text it
+// would carry (the order's preset, else the general bad text), once the
+// seller has said yes to them, naming each buyer with that text; the turn
+// passes on while the seller decides. What the seller confirmed is what goes
+// out: the texts come with the answer. At once where the account asks for no
+// confirmation. None when the seller cancels, or when an order has no text
+// that can be posted; the status bar then says that nothing went out, and why.
+Task<std::optional<std::vector<BadRatingToConfirm>>> confirmBadRatings(
+    Program& program, std::vector<std::string> orderIds);
 
 }  // namespace tesmira

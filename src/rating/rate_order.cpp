@@ -9,16 +9,28 @@
 
 namespace tesmira {
 
-std::string pickGoodText(SharedState& state) {
-    const std::size_t count = 1 + state.moreGoodRateTexts.size();
-    const std::size_t pick = std::uniform_int_distribution<std::size_t>(0, count - 1)(state.random);
-    return pick == 0 ? state.goodRateText : state.moreGoodRateTexts[pick - 1];
+std::optional<std::string> pickGoodText(SharedState& state) {
+    const std::vector<std::string> texts = goodTextsOf(state);
+    if (texts.empty())
+        return std::nullopt;
+    const std::size_t pick =
+        std::uniform_int_distribution<std::size_t>(0, texts.size() - 1)(state.random);
+    return texts[pick];
 }
 
-std::string ratingTextFor(Program& program, const std::string& orderId, RatingKind kind) {
+std::optional<std::string> ratingTextFor(Program& program, const std::string& orderId,
+                                         RatingKind kind) {
     if (kind == RatingKind::good)
         return pickGoodText(program.state);
     return badRatingTextFor(program.settingsDirectory, program.state, orderId);
+}
+
+std::string noRatingTextText(const SharedState& state, RatingKind kind) {
+    std::string text(kind == RatingKind::good ? gbk::noGoodTextNowText : gbk::noBadTextNowText);
+    if (const auto fault =
+            textFaultOf(state, kind == RatingKind::good ? RateKind::good : RateKind::bad))
+        text += fault->file + " " + fault->why;
+    return text;
 }
 
 OrderList& listOf(Program& program, ListRole list) {
@@ -37,10 +49,9 @@ std::string ratingFailedText(const RatingAttempt& attempt) {
 }
 
 Task<RatingAttempt> rateOrder(Program& program, ListRole list, std::string orderId, RatingKind kind,
-                              RatingSource source, AfterConfirmed after) {
+                              RatingSource source, std::string text, AfterConfirmed after) {
     OrderList& rows = listOf(program, list);
     const std::string buyerName = rows.cellText(rows.findRow(orderId), PendingColumn::buyerName);
-    const std::string text = ratingTextFor(program, orderId, kind);
     const RatingAttempt attempt = co_await attemptRating(program, orderId, text, kind);
     noteRatingAttempt(program.state.recovery, orderId, attempt);
     journalRatingAttempt(program, source, orderId, buyerName, kind == RatingKind::good, text,

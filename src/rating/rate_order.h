@@ -14,14 +14,20 @@
 namespace tesmira {
 
 // The text a rating of `kind` posts for the order: one of the account's good
-// texts at random, or the order's bad-rating preset, else the general bad text.
-std::string ratingTextFor(Program& program, const std::string& orderId, RatingKind kind);
-std::string pickGoodText(SharedState& state);
+// texts at random, or the order's bad-rating preset, else the general bad
+// text; none where the account has no text of the kind that can be posted.
+std::optional<std::string> ratingTextFor(Program& program, const std::string& orderId,
+                                         RatingKind kind);
+std::optional<std::string> pickGoodText(SharedState& state);
+// What the seller reads when a rating of `kind` has no text to post: which
+// file could not be read, and why (GBK).
+std::string noRatingTextText(const SharedState& state, RatingKind kind);
 
 enum class AfterConfirmed { removeRow, keepRow };
 
+// Rates the order with `text`, which the command chose when it began.
 Task<RatingAttempt> rateOrder(Program& program, ListRole list, std::string orderId, RatingKind kind,
-                              RatingSource source,
+                              RatingSource source, std::string text,
                               AfterConfirmed after = AfterConfirmed::removeRow);
 
 OrderList& listOf(Program& program, ListRole list);

@@ -8,31 +8,38 @@
 namespace tesmira {
 namespace {
 
-// Rates the orders, the last selected first. A row whose rating the
-// marketplace did not confirm stays where it is; once a request gets no
-// answer at all, the orders still to come are left as they are too, rather
-// than waiting a time-out each. Returns how many were not rated.
-Task<int> rateEach(Program& program, ListRole list, const std::vector<std::string>& orderIds) {
+// Rates the orders, the last selected first, each with its text. A row whose
+// rating the marketplace did not confirm stays where it is; once a request
+// gets no answer at all, the orders still to come are left as they are too,
+// rather than waiting a time-out each. Returns how many were rated and how
+// many not.
+struct Tally {
+    int rated = 0, failed = 0;
+};
+
+Task<Tally> rateEach(Program& program, ListRole list, std::vector<BadRatingToConfirm> orders) {
     const RatingKind kind = list == ListRole::pending ? RatingKind::good : RatingKind::bad;
     OrderList& rows = listOf(program, list);
-    int failed = 0;
+    Tally tally;
     bool answering = true;
-    for (auto orderId = orderIds.rbegin(); orderId != orderIds.rend(); ++orderId) {
-        if (rows.findRow(*orderId) < 0) {
+    for (auto order = orders.rbegin(); order != orders.rend(); ++order) {
+        if (rows.findRow(order->orderId) < 0) {
             continue;  // rated meanwhile, by a tick or a double click
         }
         if (!answering) {
-            ++failed;
+            ++tally.failed;
             continue;
         }
-        const RatingAttempt attempt =
-            co_await rateOrder(program, list, *orderId, kind, RatingSource::orderMenu);
-        if (attempt.outcome != RatingOutcome::confirmed) {
-            ++failed;
+        const RatingAttempt attempt = co_await rateOrder(program, list, order->orderId, kind,
+                                                         RatingSource::orderMenu, order->text);
+        if (attempt.outcome == RatingOutcome::confirmed) {
+            ++tally.rated;
+        } else {
+            ++tally.failed;
             answering = attempt.outcome != RatingOutcome::noAnswer;
         }
     }
-    co_return failed;
+    co_return tally;
 }
 
 }  // namespace
@@ -41,22 +48,37 @@ Task<void> rateSelectedOrders(Program& program, OrderMenuTarget target) {
     Controls& c = program.controls;
     SharedState& state = program.state;
     const ListRole list = target.list;
+    std::vector<BadRatingToConfirm> orders;
     if (list == ListRole::rated) {
-        const bool confirmed = co_await confirmBadRatings(program, target.orderIds);
+        auto confirmed = co_await confirmBadRatings(program, target.orderIds);
         if (!confirmed) {
             state.activeListName.clear();
             co_return;
         }
+        orders = std::move(*confirmed);
+    } else {
+        for (const std::string& orderId : target.orderIds) {
+            auto text = pickGoodText(state);
+            if (!text) {
+                say(state.activity, noRatingTextText(state, RatingKind::good));
+                state.activeListName.clear();
+                co_return;
+            }
+            orders.push_back({orderId, {}, std::move(*text)});
+        }
     }
     // A failed rating keeps its row and the status says how many failed; the
     // first design dropped such rows and reported them all as rated.
-    const int failed = co_await rateEach(program, list, target.orderIds);
+    const Tally tally = co_await rateEach(program, list, std::move(orders));
     const std::string_view allDone =
         list == ListRole::pending ? gbk::allOrdersRatedText : gbk::badRatingsDoneText;
-    say(state.activity, failed == 0
-                            ? std::string(allDone)
-                            : std::to_string(failed) + std::string(gbk::ordersFailedSuffix));
-    if (list == ListRole::rated) {
+    if (tally.failed > 0)
+        say(state.activity, std::to_string(tally.failed) + std::string(gbk::ordersFailedSuffix));
+    else if (tally.rated > 0)
+        say(state.activity, std::string(allDone));
+    else
+        say(state.activity, std::string(gbk::ordersGoneText));  // rated before its turn came
+    if (list == ListRole::rated && tally.rated + tally.failed > 0) {
         state.popupAddress = "https://" + program.hosts.rateHost + "/myRate.htm";
         co_await c.handlers.waitFor(
             [&c](std::function<void()> closed) { c.popup.openPopupWindow(std::move(closed)); });

@@ -7,6 +7,7 @@
 #include "session/marketplace_exchange.h"
 #include "session/page_checks.h"
 #include "session/session_lapse.h"
+#include "settings/settings_name.h"
 #include "settings/settings_store.h"
 #include "text/gbk_conversion.h"
 #include "text/gbk_texts.h"
@@ -98,10 +99,15 @@ Task<void> startSession(Program& program, std::string homePage) {
     showOrderLists(program);
     state.accountName = shownName(*profile);
     state.sellerNumId = profile->sellerNumId;
+    state.settingsName = settingsNameFor(program.settingsDirectory, state.accountName);
     loadRateTexts(program.settingsDirectory, state);
     loadAutoRateDays(program.settingsDirectory, state);
     loadAccountSwitches(program.settingsDirectory, state);
     loadHandRatedBuyers(program.settingsDirectory, state);
+    for (std::size_t i = 0; i < state.textFileFaults.size(); ++i)
+        c.log.warning(
+            "a text file of the account holds a text that cannot be posted as it "
+            "was written: left out");
 
     state.avatarImage = co_await marketplaceExchange(
         program, RequestKind::avatar, "get",
@@ -127,9 +133,14 @@ Task<void> startSession(Program& program, std::string homePage) {
     } else {
         scheduleResync(program, false, true);
     }
-    // Said again once the reading is over, which changed the state.
-    if (switched && state.sessionNumber == session)
-        say(state.activity, switchedText);
+    // Said once the reading is over, which changed the state: first what the
+    // seller must mend, a text left out.
+    if (state.sessionNumber == session) {
+        if (!state.textFileFaults.empty())
+            say(state.activity, textsLeftOutText(state));
+        else if (switched)
+            say(state.activity, switchedText);
+    }
 }
 
 }  // namespace tesmira

@@ -1,14 +1,18 @@
 #include "settings/settings_store.h"
 
+#include "settings/account_text.h"
 #include "settings/profile_file.h"
 #include "settings/settings_file.h"
 #include "settings/settings_paths.h"
 #include "text/decimal_text.h"
 #include "text/gbk_texts.h"
-#include "text/response_text.h"
 
 namespace tesmira {
 namespace {
+
+const std::string& keptUnder(const SharedState& state) {
+    return state.settingsName.empty() ? state.accountName : state.settingsName;
+}
 
 std::string_view fileEnding(RateKind kind) {
     return kind == RateKind::good ? gbk::goodTextFileEnding : gbk::badTextFileEnding;
@@ -18,35 +22,105 @@ std::string& rateText(SharedState& state, RateKind kind) {
     return kind == RateKind::good ? state.goodRateText : state.badRateText;
 }
 
+// The account's text file, read in its encoding; empty for one missing.
+AccountText readTextFile(const std::filesystem::path& directory, const SharedState& state,
+                         std::string_view ending) {
+    const auto file = accountFilePath(directory, keptUnder(state), ending);
+    return file ? readAccountText(readFileOrEmpty(*file)) : AccountText{};
+}
+
+// Writes a text file of the account in the encoding it holds now.
+bool writeTextFile(const std::filesystem::path& directory, SharedState& state,
+                   std::string_view ending, std::string_view text) {
+    const auto file = accountFilePath(directory, keptUnder(state), ending);
+    if (!file)
+        return false;
+    const auto bytes = accountTextBytes(text, encodingOfFile(readFileOrEmpty(*file)));
+    if (!bytes || !replaceFile(*file, *bytes))
+        return false;
+    const std::string name = keptUnder(state) + std::string(ending);
+    std::erase_if(state.textFileFaults,
+                  [&](const TextFileFault& fault) { return fault.file == name; });
+    return true;
+}
+
+// Notes that a text of the file is left out, once a file.
+void noteFault(SharedState& state, std::string_view ending, std::string_view why) {
+    const std::string name = keptUnder(state) + std::string(ending);
+    for (const TextFileFault& fault : state.textFileFaults)
+        if (fault.file == name)
+            return;
+    state.textFileFaults.push_back({name, std::string(why)});
+}
+
+// A text the program would post changed is left out, never posted; the
+// first design read raw GBK up to a zero byte, so a text saved as UTF-8
+// went out as those bytes.
 void loadRateText(const std::filesystem::path& directory, SharedState& state, RateKind kind,
                   std::string_view defaultText) {
-    const auto file = accountFilePath(directory, state.accountName, fileEnding(kind));
-    std::string text = file ? responseText(readFileOrEmpty(*file)) : std::string();
-    if (text.empty()) {
-        text = defaultText;
-        if (file) {
-            replaceFile(*file, text);
-        }
+    const AccountText read = readTextFile(directory, state, fileEnding(kind));
+    std::string& value = rateText(state, kind);
+    if (read.text.empty()) {
+        value = defaultText;
+        writeTextFile(directory, state, fileEnding(kind), value);
+    } else if (const std::string_view fault = textFault(read.text); !fault.empty()) {
+        value.clear();
+        noteFault(state, fileEnding(kind), fault);
+    } else {
+        value = read.text;
     }
-    rateText(state, kind) = std::move(text);
 }
 
 std::optional<std::filesystem::path> presetFile(const std::filesystem::path& directory,
                                                 const SharedState& state) {
-    return accountFilePath(directory, state.accountName, ".ini");
+    return accountFilePath(directory, keptUnder(state), ".ini");
 }
 
 }  // namespace
 
 void loadRateTexts(const std::filesystem::path& settingsDirectory, SharedState& state) {
+    state.textFileFaults.clear();
     loadRateText(settingsDirectory, state, RateKind::good, gbk::defaultGoodRateText);
     loadRateText(settingsDirectory, state, RateKind::bad, gbk::defaultBadRateText);
-    const auto more =
-        accountFilePath(settingsDirectory, state.accountName, gbk::moreGoodTextsFileEnding);
-    state.moreGoodRateTexts =
-        more ? textsOfBlocks(responseText(readFileOrEmpty(*more))) : std::vector<std::string>();
-    if (state.moreGoodRateTexts.size() > mostGoodTexts - 1)
-        state.moreGoodRateTexts.resize(mostGoodTexts - 1);
+    state.moreGoodRateTexts.clear();
+    for (std::string& text :
+         textsOfBlocks(readTextFile(settingsDirectory, state, gbk::moreGoodTextsFileEnding).text)) {
+        if (const std::string_view fault = textFault(text); !fault.empty())
+            noteFault(state, gbk::moreGoodTextsFileEnding, fault);
+        else if (state.moreGoodRateTexts.size() < mostGoodTexts - 1)
+            state.moreGoodRateTexts.push_back(std::move(text));
+    }
+}
+
+std::string textsLeftOutText(const SharedState& state) {
+    std::string text;
+    for (const TextFileFault& fault : state.textFileFaults) {
+        if (!text.empty())
+            text += gbk::ideographicSemicolon;
+        text += std::string(gbk::textLeftOutPrefix) + fault.file +
+                std::string(gbk::textLeftOutMiddle) + fault.why;
+    }
+    return text;
+}
+
+std::optional<TextFileFault> textFaultOf(const SharedState& state, RateKind kind) {
+    for (const TextFileFault& fault : state.textFileFaults) {
+        const bool ofKind = kind == RateKind::bad
+                                ? fault.file.ends_with(gbk::badTextFileEnding)
+                                : fault.file.ends_with(gbk::goodTextFileEnding) ||
+                                      fault.file.ends_with(gbk::moreGoodTextsFileEnding);
+        if (ofKind)
+            return fault;
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> goodTextsOf(const SharedState& state) {
+    std::vector<std::string> texts;
+    if (!state.goodRateText.empty())
+        texts.push_back(state.goodRateText);
+    texts.insert(texts.end(), state.moreGoodRateTexts.begin(), state.moreGoodRateTexts.end());
+    return texts;
 }
 
 std::vector<std::string> textsOfBlocks(std::string_view text) {
@@ -95,10 +169,9 @@ bool saveGoodTexts(const std::filesystem::path& settingsDirectory, SharedState& 
         return false;
     bool saved = saveRateText(settingsDirectory, state, RateKind::good, texts.front());
     state.moreGoodRateTexts.assign(texts.begin() + 1, texts.end());
-    const auto more =
-        accountFilePath(settingsDirectory, state.accountName, gbk::moreGoodTextsFileEnding);
-    saved = more && replaceFile(*more, blocksOfTexts(state.moreGoodRateTexts)) && saved;
-    return saved;
+    return writeTextFile(settingsDirectory, state, gbk::moreGoodTextsFileEnding,
+                         blocksOfTexts(state.moreGoodRateTexts)) &&
+           saved;
 }
 
 std::set<std::string> buyerNamesOf(std::string_view text) {
@@ -127,30 +200,35 @@ std::string linesOfBuyerNames(const std::set<std::string>& names) {
     return text;
 }
 
+// A name that cannot be read as written could match nobody, or the wrong
+// buyer: it is left out, and the file named.
 void loadHandRatedBuyers(const std::filesystem::path& settingsDirectory, SharedState& state) {
-    const auto file =
-        accountFilePath(settingsDirectory, state.accountName, gbk::handRatedBuyersFileEnding);
-    state.handRatedBuyers =
-        file ? buyerNamesOf(responseText(readFileOrEmpty(*file))) : std::set<std::string>();
+    state.handRatedBuyers.clear();
+    for (const std::string& name : buyerNamesOf(
+             readTextFile(settingsDirectory, state, gbk::handRatedBuyersFileEnding).text)) {
+        if (const std::string_view fault = textFault(name); !fault.empty())
+            noteFault(state, gbk::handRatedBuyersFileEnding, fault);
+        else
+            state.handRatedBuyers.insert(name);
+    }
 }
 
 bool saveHandRatedBuyers(const std::filesystem::path& settingsDirectory, SharedState& state,
                          std::set<std::string> buyers) {
     state.handRatedBuyers = std::move(buyers);
-    const auto file =
-        accountFilePath(settingsDirectory, state.accountName, gbk::handRatedBuyersFileEnding);
-    return file && replaceFile(*file, linesOfBuyerNames(state.handRatedBuyers));
+    return writeTextFile(settingsDirectory, state, gbk::handRatedBuyersFileEnding,
+                         linesOfBuyerNames(state.handRatedBuyers));
 }
 
 void loadAutoRateDays(const std::filesystem::path& settingsDirectory, SharedState& state) {
     const std::int32_t days = leadingInteger(readProfileString(
-        configFilePath(settingsDirectory), state.accountName, gbk::autoRateTimeKey));
+        configFilePath(settingsDirectory), keptUnder(state), gbk::autoRateTimeKey));
     state.autoRateDays = days == 0 ? 5 : days;
 }
 
 void loadAccountSwitches(const std::filesystem::path& settingsDirectory, SharedState& state) {
     const auto isOn = [&](std::string_view key) {
-        return readProfileString(configFilePath(settingsDirectory), state.accountName, key) != "0";
+        return readProfileString(configFilePath(settingsDirectory), keptUnder(state), key) != "0";
     };
     state.autoRateEnabled = isOn(gbk::autoRateEnabledKey);
     state.confirmBadRatings = isOn(gbk::confirmBadRatingKey);
@@ -159,29 +237,28 @@ void loadAccountSwitches(const std::filesystem::path& settingsDirectory, SharedS
 bool saveAutoRateDays(const std::filesystem::path& settingsDirectory, SharedState& state,
                       std::int32_t days) {
     state.autoRateDays = days;
-    return writeProfileString(configFilePath(settingsDirectory), state.accountName,
+    return writeProfileString(configFilePath(settingsDirectory), keptUnder(state),
                               gbk::autoRateTimeKey, std::to_string(days));
 }
 
 bool saveAutoRateEnabled(const std::filesystem::path& settingsDirectory, SharedState& state,
                          bool enabled) {
     state.autoRateEnabled = enabled;
-    return writeProfileString(configFilePath(settingsDirectory), state.accountName,
+    return writeProfileString(configFilePath(settingsDirectory), keptUnder(state),
                               gbk::autoRateEnabledKey, enabled ? "1" : "0");
 }
 
 bool saveConfirmBadRatings(const std::filesystem::path& settingsDirectory, SharedState& state,
                            bool confirm) {
     state.confirmBadRatings = confirm;
-    return writeProfileString(configFilePath(settingsDirectory), state.accountName,
+    return writeProfileString(configFilePath(settingsDirectory), keptUnder(state),
                               gbk::confirmBadRatingKey, confirm ? "1" : "0");
 }
 
 bool saveRateText(const std::filesystem::path& settingsDirectory, SharedState& state, RateKind kind,
                   std::string_view text) {
     rateText(state, kind) = text;
-    const auto file = accountFilePath(settingsDirectory, state.accountName, fileEnding(kind));
-    return file && replaceFile(*file, text);
+    return writeTextFile(settingsDirectory, state, fileEnding(kind), text);
 }
 
 std::string readBadRatePreset(const std::filesystem::path& settingsDirectory,
@@ -190,10 +267,12 @@ std::string readBadRatePreset(const std::filesystem::path& settingsDirectory,
     return file ? readProfileString(*file, orderId, gbk::badRateContentKey) : std::string();
 }
 
-std::string badRatingTextFor(const std::filesystem::path& settingsDirectory,
-                             const SharedState& state, std::string_view orderId) {
+std::optional<std::string> badRatingTextFor(const std::filesystem::path& settingsDirectory,
+                                            const SharedState& state, std::string_view orderId) {
     std::string text = readBadRatePreset(settingsDirectory, state, orderId);
-    return text.empty() ? state.badRateText : text;
+    if (text.empty())
+        text = state.badRateText;
+    return text.empty() ? std::nullopt : std::optional(std::move(text));
 }
 
 std::optional<std::string> findBadRatePreset(const std::filesystem::path& settingsDirectory,

@@ -25,8 +25,20 @@ enum class RateKind { good, bad };
 
 inline constexpr std::size_t mostGoodTexts = 10;
 
-// The general texts, the other good texts with them.
+// The general texts, the other good texts with them, each read in the
+// encoding its file was written in; a text that could not be posted as
+// written is left out, and its file noted in the state's textFileFaults.
+// Missing or empty files get the default texts, in GBK.
 void loadRateTexts(const std::filesystem::path& settingsDirectory, SharedState& state);
+// The good texts a rating may take: the general one where it can be posted,
+// and the others; none when no text can.
+std::vector<std::string> goodTextsOf(const SharedState& state);
+// What the seller reads of the account's text files whose texts were left
+// out: "已略过 file 中的内容：why", the files one after another; empty when
+// none was (GBK).
+std::string textsLeftOutText(const SharedState& state);
+// Why texts of `kind` were left out: the first such file; none when none was.
+std::optional<TextFileFault> textFaultOf(const SharedState& state, RateKind kind);
 // Every good text: the first goes in the good text file, which the Windows
 // version reads too; the others in a file of their own. `texts` holds 1 to
 // 10 texts, none empty and none with a blank line.
@@ -36,6 +48,8 @@ bool saveGoodTexts(const std::filesystem::path& settingsDirectory, SharedState& 
 // each with its line breaks, without the blank lines around it.
 std::vector<std::string> textsOfBlocks(std::string_view text);
 std::string blocksOfTexts(const std::vector<std::string>& texts);
+
+// Saves write a text file in the encoding it holds now (GBK for a new one).
 
 // Buyers' names one a line, spaces around them and empty lines dropped.
 std::set<std::string> buyerNamesOf(std::string_view text);
@@ -63,9 +77,9 @@ bool saveRateText(const std::filesystem::path& settingsDirectory, SharedState& s
 std::string readBadRatePreset(const std::filesystem::path& settingsDirectory,
                               const SharedState& state, std::string_view orderId);
 // The text a bad rating of an order carries: its preset, else the account's
-// general bad-rating text.
-std::string badRatingTextFor(const std::filesystem::path& settingsDirectory,
-                             const SharedState& state, std::string_view orderId);
+// general bad-rating text; none when neither can be posted.
+std::optional<std::string> badRatingTextFor(const std::filesystem::path& settingsDirectory,
+                                            const SharedState& state, std::string_view orderId);
 // The preset of an order whose number is a section of the preset file, found
 // by exact comparison; the text may be empty.
 std::optional<std::string> findBadRatePreset(const std::filesystem::path& settingsDirectory,

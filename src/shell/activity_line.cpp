@@ -1,5 +1,6 @@
 #include "shell/activity_line.h"
 
+#include "settings/settings_store.h"
 #include "text/gbk_texts.h"
 
 namespace tesmira {
@@ -32,6 +33,8 @@ std::optional<std::string> balloonFor(const SharedState& state, ActivityKind kin
             return std::string(gbk::enterVerificationCodeText);
         case ActivityKind::unreadablePage:
             return unreadableLine(*state.activity.unreadablePage);
+        case ActivityKind::noGoodText:
+            return activityLine(state);
         default:
             return std::nullopt;
     }
@@ -52,6 +55,9 @@ ActivityKind activityKind(const SharedState& state) {
         return ActivityKind::unreadablePage;
     if (!loggedIn)
         return ActivityKind::notLoggedIn;
+    // (A session always has a good text unless its files' texts were left out.)
+    if (goodTextsOf(state).empty() && textFaultOf(state, RateKind::good))
+        return ActivityKind::noGoodText;
     if (state.recovery.chainRunning &&
         (activity.soldOrdersPage > 0 || activity.dealTimesToRead > 0))
         return ActivityKind::readingOrders;
@@ -93,6 +99,12 @@ std::string activityLine(const SharedState& state) {
             return std::string(gbk::sessionLapsedStateText);
         case ActivityKind::unreadablePage:
             return unreadableLine(*activity.unreadablePage);
+        case ActivityKind::noGoodText: {
+            const auto fault = textFaultOf(state, RateKind::good);
+            return std::string(gbk::noGoodTextPrefix) +
+                   (fault ? fault->file + " " + fault->why : std::string()) +
+                   std::string(gbk::noGoodTextSuffix);
+        }
         case ActivityKind::readingOrders:
             if (activity.dealTimesToRead > 0)
                 return std::string(gbk::readingDealTimesText) +

@@ -43,6 +43,7 @@ void endProgram(Program& program) {
 
 void releaseSharedState(SharedState& state) {
     state.accountName.clear();
+    state.settingsName.clear();
     state.activeListName.clear();
     state.sellerNumId.clear();
     state.goodRateText.clear();

@@ -49,6 +49,8 @@ void onSettingsWindowCreated(Program& program, SettingsForm& form) {
     form.setDaysNote(daysNoteFor(program.state.autoRateDays));
     form.setAutoRatingOn(program.state.autoRateEnabled);
     form.setConfirmationOn(program.state.confirmBadRatings);
+    // A text the boxes do not show, for it could not be read as written.
+    form.showNote(textsLeftOutText(program.state));
 }
 
 void submitSettings(Program& program, SettingsForm& form) {

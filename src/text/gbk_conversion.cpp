@@ -78,6 +78,10 @@ std::optional<std::string> gbkFromUtf8(std::string_view utf8Text) {
     return convert(utf8Text, "UTF-8", "GBK");
 }
 
+bool isValidUtf8(std::string_view text) {
+    return convert(text, "UTF-8", "UTF-32LE").has_value();
+}
+
 std::string utf8FromGbkReplacing(std::string_view gbkText) {
     if (auto whole = utf8FromGbk(gbkText))
         return *whole;

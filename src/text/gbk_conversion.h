@@ -15,6 +15,9 @@ namespace tesmira {
 std::optional<std::string> utf8FromGbk(std::string_view gbkText);
 std::optional<std::string> gbkFromUtf8(std::string_view utf8Text);
 
+// True when the bytes are valid UTF-8.
+bool isValidUtf8(std::string_view text);
+
 // UTF-8 of a GBK text for the seller's eyes, whatever it holds: a character
 // that does not convert becomes U+FFFD, the rest stays whole.
 std::string utf8FromGbkReplacing(std::string_view gbkText);

@@ -15,7 +15,8 @@ inline constexpr std::string_view autoRateTimeKey =
 inline constexpr std::string_view badRateContentKey =
     "\xB2\xEE\xC6\xC0\xC4\xDA\xC8\xDD";  // 差评内容
 inline constexpr std::string_view autoRateEnabledKey =
-    "\xC6\xF4\xD3\xC3\xD7\xD4\xB6\xAF\xC6\xC0\xBC\xDB";  // 启用自动评价
+    "\xC6\xF4\xD3\xC3\xD7\xD4\xB6\xAF\xC6\xC0\xBC\xDB";                  // 启用自动评价
+inline constexpr std::string_view accountOwnerKey = "\xD5\xCA\xBA\xC5";  // 帐号
 inline constexpr std::string_view confirmBadRatingKey =
     "\xB2\xEE\xC6\xC0\xC7\xB0\xC8\xB7\xC8\xCF";  // 差评前确认
 inline constexpr std::string_view defaultGoodRateText =
@@ -61,6 +62,9 @@ inline constexpr std::string_view allOrdersRatedText =
 inline constexpr std::string_view ordersFailedSuffix =
     " \xB8\xF6\xB6\xA9\xB5\xA5\xCE\xB4\xB5\xC3\xB5\xBD\xCC\xD4\xB1\xA6\xC8\xB7\xC8\xCF\xA3\xAC\xD2"
     "\xD1\xC1\xF4\xD4\xDA\xC1\xD0\xB1\xED\xD6\xD0\xA1\xA3";  //  个订单未得到淘宝确认，已留在列表中。
+inline constexpr std::string_view ordersGoneText =
+    "\xCB\xF9\xD1\xA1\xB6\xA9\xB5\xA5\xD2\xD1\xB2\xBB\xD4\xDA\xC1\xD0\xB1\xED\xD6\xD0\xA3\xAC\xCE"
+    "\xB4\xC6\xC0\xBC\xDB\xA1\xA3";  // 所选订单已不在列表中，未评价。
 inline constexpr std::string_view copiedSuffix = " \xB8\xB4\xD6\xC6\xB3\xC9\xB9\xA6";  //  复制成功
 
 // the journal of ratings
@@ -71,9 +75,10 @@ inline constexpr std::string_view journalUnavailableText =
 inline constexpr std::string_view autoRatedPrefix =
     "\xD2\xD1\xD7\xD4\xB6\xAF\xC6\xC0\xBC\xDB ";  // 已自动评价
 inline constexpr std::string_view autoRatedOrders =
-    " \xB8\xF6\xB6\xA9\xB5\xA5\xA3\xA8";                            //  个订单（
-inline constexpr std::string_view closingParenthesis = "\xA3\xA9";  // ）
-inline constexpr std::string_view ideographicComma = "\xA3\xAC";    // ，
+    " \xB8\xF6\xB6\xA9\xB5\xA5\xA3\xA8";                              //  个订单（
+inline constexpr std::string_view closingParenthesis = "\xA3\xA9";    // ）
+inline constexpr std::string_view ideographicComma = "\xA3\xAC";      // ，
+inline constexpr std::string_view ideographicSemicolon = "\xA3\xBB";  // ；
 inline constexpr std::string_view failedCountSuffix =
     " \xB8\xF6\xCE\xB4\xC8\xB7\xC8\xCF";                    //  个未确认
 inline constexpr std::string_view countUnit = " \xB8\xF6";  //  个
@@ -269,6 +274,29 @@ inline constexpr std::string_view noSuccessTextCause =
     "\xB1";  // 回答中没有“评价成功”
 inline constexpr std::string_view unreadableFormCause =
     "\xC6\xC0\xBC\xDB\xB1\xED\xB5\xA5\xCE\xDE\xB7\xA8\xB6\xC1\xC8\xA1";  // 评价表单无法读取
+
+// the account's text files
+inline constexpr std::string_view zeroByteFault =
+    "\xBA\xAC\xD3\xD0\xC1\xE3\xD7\xD6\xBD\xDA";  // 含有零字节
+inline constexpr std::string_view controlCharacterFault =
+    "\xBA\xAC\xD3\xD0\xBF\xD8\xD6\xC6\xD7\xD6\xB7\xFB";  // 含有控制字符
+inline constexpr std::string_view unknownCharacterFault =
+    "\xBA\xAC\xD3\xD0\xCE\xDE\xB7\xA8\xCA\xB6\xB1\xF0\xBB\xF2\xCC\xD4\xB1\xA6\xCE\xDE\xB7\xA8"
+    "\xCF\xD4\xCA\xBE\xB5\xC4\xD7\xD6\xB7\xFB";  // 含有无法识别或淘宝无法显示的字符
+
+inline constexpr std::string_view noGoodTextPrefix =
+    "\xBA\xC3\xC6\xC0\xC4\xDA\xC8\xDD\xCE\xDE\xB7\xA8\xCA\xB9\xD3\xC3\xA3\xA8";  // 好评内容无法使用（
+inline constexpr std::string_view noGoodTextSuffix =
+    "\xA3\xA9\xA3\xAC\xD7\xD4\xB6\xAF\xC6\xC0\xBC\xDB\xD4\xDD\xCD\xA3\xA1\xA3";  // ），自动评价暂停。
+inline constexpr std::string_view noGoodTextNowText =
+    "\xC3\xBB\xD3\xD0\xBF\xC9\xD3\xC3\xB5\xC4\xBA\xC3\xC6\xC0\xC4\xDA\xC8\xDD\xA3\xAC\xCE\xB4\xC6"
+    "\xC0\xBC\xDB\xA3\xBA";  // 没有可用的好评内容，未评价：
+inline constexpr std::string_view noBadTextNowText =
+    "\xC3\xBB\xD3\xD0\xBF\xC9\xD3\xC3\xB5\xC4\xB2\xEE\xC6\xC0\xC4\xDA\xC8\xDD\xA3\xAC\xCE\xB4\xC6"
+    "\xC0\xBC\xDB\xA3\xBA";  // 没有可用的差评内容，未评价：
+inline constexpr std::string_view textLeftOutPrefix = "\xD2\xD1\xC2\xD4\xB9\xFD ";  // 已略过
+inline constexpr std::string_view textLeftOutMiddle =
+    " \xD6\xD0\xB5\xC4\xC4\xDA\xC8\xDD\xA3\xBA";  //  中的内容：
 
 // the pane's page while the marketplace cannot be reached
 inline constexpr std::string_view unreachableTitle =

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "orders/rating_schedule.h"
+#include "settings/settings_file.h"
 #include "settings/settings_store.h"
 #include "shell/window_chrome.h"
 #include "support/gbk_text.h"
@@ -123,6 +124,34 @@ TEST_F(AutomaticPace, GoodRatingsTakeEachOfTheTextsAndTheJournalKeepsWhichOne) {
         used.insert(ratings[i].rateContent);
     }
     EXPECT_EQ(used.size(), texts.size()) << "every text is used";
+}
+
+// Texts saved by an editor in UTF-8 or as "Unicode" go out as the seller
+// wrote them; a file whose text cannot be posted as written posts nothing,
+// and the state line names it until the seller mends it.
+TEST_F(AutomaticPace, TextFilesGoOutAsWrittenOrNotAtAll) {
+    const std::filesystem::path good = settings.path() / "星光小店_好评 .TXT";
+    ASSERT_TRUE(replaceFile(good, "\xEF\xBB\xBF感谢支持！"));
+    ASSERT_TRUE(replaceFile(settings.path() / "星光小店_不自动评价买家.TXT", "老赖\n"));
+    startWith({{1, "好买家"}, {2, "老赖"}});
+    loop.advance(60000);
+    ASSERT_EQ(marketplace->site().ratings().size(), 1u) << "the listed buyer matched";
+    EXPECT_EQ(marketplace->site().ratings()[0].rateContent, gbk("感谢支持！"));
+
+    ASSERT_TRUE(replaceFile(good, std::string("好评\0\0", 8)));
+    loadRateTexts(settings.path(), program->state);
+    handle(handlerOf([] {}));
+    const std::string noText =
+        gbk("好评内容无法使用（星光小店_好评 .TXT 含有零字节），自动评价暂停。");
+    EXPECT_EQ(statusBar.parts[1], noText);
+    EXPECT_FALSE(tray.working);
+    program->state.handRatedBuyers.clear();  // its order falls to the tick too
+    loop.advance(120000);
+    EXPECT_EQ(marketplace->site().ratings().size(), 1u) << "nothing posted changed";
+    pendingList.select({0});
+    doubleClick(ListRole::pending);
+    EXPECT_EQ(statusBar.parts[1], gbk("没有可用的好评内容，未评价：星光小店_好评 .TXT 含有零字节"));
+    EXPECT_EQ(marketplace->site().ratings().size(), 1u);
 }
 
 // A listed buyer's due order is left to the seller: its row is marked and

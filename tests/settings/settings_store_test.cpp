@@ -40,23 +40,84 @@ TEST_F(SettingsStore, FirstLoginWritesTheDefaultTexts) {
     EXPECT_EQ(readFileOrEmpty(shown("店主_差评 .TXT")).size(), 8u);
 }
 
-TEST_F(SettingsStore, RateTextsLoadAsTheFilesHoldThem) {
+// The account's text files in every encoding a seller's editor writes: read
+// as written, a text that cannot be posted as written left out (its file
+// named, and kept as it is), and a save in the file's own encoding.
+TEST_F(SettingsStore, TextFilesReadInTheEncodingTheyWereWrittenIn) {
     using namespace std::string_literals;
+    const std::string utf8 = "谢谢惠顾\n欢迎再来";  // this source file is UTF-8
+    const std::u16string utf16 = u"谢谢惠顾\n欢迎再来";
+    const std::string littleEndian(reinterpret_cast<const char*>(utf16.data()), utf16.size() * 2);
+    std::string bigEndian = littleEndian;
+    for (std::size_t i = 0; i + 1 < bigEndian.size(); i += 2)
+        std::swap(bigEndian[i], bigEndian[i + 1]);
     struct Case {
-        std::string file, loaded, afterwards;
+        const char* what;
+        std::string file, loaded, fault;
+        std::string savedAs;  // the bytes of a save of "好评" into the file
     };
     const Case cases[] = {
-        {gbk("谢谢惠顾\r\n欢迎再来"), gbk("谢谢惠顾\r\n欢迎再来"), gbk("谢谢惠顾\r\n欢迎再来")},
-        {"\0rest"s, gbk("欢迎光临！"), gbk("欢迎光临！")},  // a leading zero byte: the default
-        {"ok\0rest"s, "ok", "ok\0rest"s},                   // cut at the zero byte, file left
-        {"", gbk("欢迎光临！"), gbk("欢迎光临！")},
+        {"GBK, as the Windows version writes", gbk(utf8), gbk(utf8), "", gbk("好评")},
+        {"GBK that is valid UTF-8 too", gbk("谢谢"), gbk("谢谢"), "", gbk("好评")},
+        {"UTF-8", utf8, gbk(utf8), "", "好评"},
+        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + utf8, gbk(utf8), "", "\xEF\xBB\xBF好评"},
+        {"UTF-16LE", "\xFF\xFE" + littleEndian, gbk(utf8), "", "\xFF\xFE\x7D\x59\xC4\x8B"},
+        {"UTF-16BE", "\xFE\xFF" + bigEndian, gbk(utf8), "", "\xFE\xFF\x59\x7D\x8B\xC4"},
+        {"a zero byte", "ok\0rest"s, "", "含有零字节", gbk("好评")},
+        {"a zero byte first", "\0rest"s, "", "含有零字节", gbk("好评")},
+        {"a byte GBK does not know", "ok\x80!", "", "含有无法识别或淘宝无法显示的字符",
+         gbk("好评")},
+        {"UTF-8 with a character GBK lacks", "好评😀", "", "含有无法识别或淘宝无法显示的字符",
+         "好评"},
+        {"a control character", "ok\x07", "", "含有控制字符", gbk("好评")},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         ASSERT_TRUE(replaceFile(shown("店主_好评 .TXT"), c.file));
-        loadRateTexts(dir, state);
-        EXPECT_EQ(state.goodRateText, c.loaded);
-        EXPECT_EQ(readFileOrEmpty(shown("店主_好评 .TXT")), c.afterwards);
+        SharedState loaded;
+        loaded.accountName = state.accountName;
+        loadRateTexts(dir, loaded);
+        EXPECT_EQ(loaded.goodRateText, c.loaded);
+        if (c.fault.empty()) {
+            EXPECT_TRUE(loaded.textFileFaults.empty());
+        } else {
+            ASSERT_EQ(loaded.textFileFaults.size(), 1u);
+            EXPECT_EQ(loaded.textFileFaults[0].file, gbk("店主_好评 .TXT"));
+            EXPECT_EQ(loaded.textFileFaults[0].why, gbk(c.fault));
+            EXPECT_TRUE(goodTextsOf(loaded).empty()) << "nothing left to post";
+        }
+        EXPECT_EQ(readFileOrEmpty(shown("店主_好评 .TXT")), c.file) << "the file as it was";
+        ASSERT_TRUE(saveRateText(dir, loaded, RateKind::good, gbk("好评")));
+        EXPECT_EQ(readFileOrEmpty(shown("店主_好评 .TXT")), c.savedAs);
+        EXPECT_TRUE(loaded.textFileFaults.empty()) << "saved anew, the file is whole";
     }
+}
+
+// A missing or empty file takes the default text, written in GBK.
+TEST_F(SettingsStore, AnEmptyTextFileTakesTheDefault) {
+    ASSERT_TRUE(replaceFile(shown("店主_好评 .TXT"), ""));
+    loadRateTexts(dir, state);
+    EXPECT_EQ(state.goodRateText, gbk("欢迎光临！"));
+    EXPECT_EQ(readFileOrEmpty(shown("店主_好评 .TXT")), gbk("欢迎光临！"));
+}
+
+// Of several good texts only those that cannot be posted are left out; a
+// buyer list in UTF-8 matches its buyers, and a name it cannot read is left
+// out, the file named.
+TEST_F(SettingsStore, OnlyTheTextsThatCannotBePostedAreLeftOut) {
+    ASSERT_TRUE(replaceFile(shown("店主_更多好评.TXT"), "多谢\r\n\r\nbad\x07\r\n\r\n再来"));
+    ASSERT_TRUE(replaceFile(shown("店主_不自动评价买家.TXT"), "老赖\n差评师\n坏名\x01\n"));
+    loadRateTexts(dir, state);
+    loadHandRatedBuyers(dir, state);
+    EXPECT_EQ(state.moreGoodRateTexts, (std::vector<std::string>{gbk("多谢"), gbk("再来")}));
+    EXPECT_EQ(goodTextsOf(state).size(), 3u) << "with the default first text";
+    EXPECT_EQ(state.handRatedBuyers, (std::set<std::string>{gbk("老赖"), gbk("差评师")}));
+    ASSERT_EQ(state.textFileFaults.size(), 2u);
+    EXPECT_EQ(textsLeftOutText(state),
+              gbk("已略过 店主_更多好评.TXT 中的内容：含有控制字符；已略过 店主_不自动评价买家.TXT "
+                  "中的内容：含有控制字符"));
+    ASSERT_TRUE(saveHandRatedBuyers(dir, state, {gbk("老赖")}));
+    EXPECT_EQ(readFileOrEmpty(shown("店主_不自动评价买家.TXT")), "老赖\r\n") << "UTF-8 still";
 }
 
 TEST_F(SettingsStore, ThresholdReadsAsADecimalWithFiveAsTheDefault) {
