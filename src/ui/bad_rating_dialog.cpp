@@ -1,6 +1,7 @@
 #include "ui/bad_rating_dialog.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QVBoxLayout>
 
 #include "ui/gbk_qt.h"
@@ -52,6 +53,24 @@ BadRatingDialog::BadRatingDialog(const std::vector<BadRatingToConfirm>& ratings,
     layout->addLayout(buttons);
     // The keyboard starts on the list, where Enter and Space press nothing.
     ratingsView_.setFocus();
+}
+
+void BadRatingDialog::keyPressEvent(QKeyEvent* event) {
+    // Enter presses the button that has the focus, as Space does; with no
+    // default button a dialog would take it for nothing. Elsewhere (the
+    // list) it rates nobody.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && event->modifiers() == Qt::NoModifier) {
+        for (QPushButton* button : {&rateButton_, &cancelButton_}) {
+            if (focusWidget() == button) {
+                button->click();
+                return;
+            }
+        }
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 }  // namespace tesmira::ui

@@ -24,6 +24,9 @@ public:
     QPushButton& rateButton() { return rateButton_; }
     QPushButton& cancelButton() { return cancelButton_; }
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     QLabel question_, warning_;
     QPlainTextEdit ratingsView_;

@@ -25,6 +25,7 @@
 #include "ui/gbk_qt.h"
 #include "ui/popup_browser_window.h"
 #include "ui/settings_window.h"
+#include "ui/whole_numbers.h"
 
 namespace tesmira::ui {
 namespace {
@@ -164,12 +165,13 @@ void MainWindow::layOut() {
         QPalette colours = list->palette();
         colours.setColor(QPalette::Base, listBackground);
         list->setPalette(colours);
-        // Small enough that a 16-digit order number fits its 110-pixel column.
         QFont font = list->font();
         font.setPixelSize(11);
         list->setFont(font);
         list->hide();
     }
+    fitOrderNumbers(pendingView_, PendingColumn::buyerName);
+    fitOrderNumbers(ratedView_, RatedColumn::buyerName);
 
     // A status bar keeps to the bottom of its window: 20 pixels high at the
     // foot of the 640.

@@ -8,6 +8,7 @@
 #include "ui/gbk_qt.h"
 #include "ui/plain_text.h"
 #include "ui/text_box_rules.h"
+#include "ui/whole_numbers.h"
 #include "ui/window_size.h"
 
 namespace tesmira::ui {
@@ -157,6 +158,7 @@ void SettingsWindow::layOut() {
     for (QWidget* w : std::initializer_list<QWidget*>{
              &presetOrderBox_, &presetTextBox_, &goodTextBox_, &badTextBox_, &autoRateDaysBox_})
         w->setStyleSheet(box);
+    fitDigits(presetOrderBox_, longestOrderDigits);
     // Two characters in 24 pixels: no padding and a small face.
     autoRateDaysBox_.setStyleSheet(box + QStringLiteral("padding: 0px; font-size: 11px;"));
     autoRateDaysBox_.setTextMargins(0, 0, 0, 0);

@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
@@ -20,6 +21,7 @@
 
 #include "support/gbk_text.h"
 #include "support/parked_chain.h"
+#include "ui/bad_rating_dialog.h"
 #include "ui/cookie_bridge.h"
 #include "ui/gbk_qt.h"
 #include "ui/order_list_control.h"
@@ -27,6 +29,7 @@
 #include "ui/qt_translations.h"
 #include "ui/small_controls.h"
 #include "ui/text_box_rules.h"
+#include "ui/whole_numbers.h"
 
 using tesmira::Cookie;
 using tesmira::CookieStore;
@@ -369,6 +372,73 @@ private slots:
         for (QAction* action : menu->actions())
             items << action->text();
         QVERIFY2(items.join(' ').contains(QStringLiteral("复制")), qPrintable(items.join(' ')));
+    }
+
+    // Nineteen digits show whole in the lists' first column and in the order
+    // box, in every face the desktop may give them.
+    void orderNumbersShowWholeInEveryFace() {
+        const QString longest(ui::longestOrderDigits, QChar('9'));
+        for (const QString& family : QFontDatabase::families()) {
+            for (const int pixels : {11, 14}) {
+                QFont font(family);
+                font.setPixelSize(pixels);
+                QTreeWidget view;
+                view.setFont(font);
+                ui::OrderListControl list(
+                    view, {{"订单编号", 110, Qt::AlignLeft}, {"买家名称", 150, Qt::AlignLeft}});
+                ui::fitOrderNumbers(view, 1);
+                QVERIFY2(view.columnWidth(0) >= ui::cellWidthFor(view, longest),
+                         qPrintable(family));
+                QCOMPARE(view.columnWidth(0) + view.columnWidth(1),
+                         260);  // the list keeps its width
+
+                QLineEdit box;
+                box.setFont(font);
+                box.setStyleSheet(QStringLiteral("border: 1px solid black;"));
+                box.resize(120, 28);
+                ui::fitDigits(box, ui::longestOrderDigits);
+                box.setText(longest);
+                box.show();
+                QVERIFY(QTest::qWaitForWindowExposed(&box));
+                box.setCursorPosition(longest.size());
+                const QRect inside = box.contentsRect();
+                QVERIFY2(box.cursorPositionAt(QPoint(inside.left() + 1, inside.center().y())) == 0,
+                         qPrintable(family + QStringLiteral(": the first digit scrolled away")));
+            }
+        }
+    }
+
+    // Enter presses the bad-rating question's button that has the focus;
+    // on the list it rates nobody.
+    void enterPressesTheFocusedButtonOfTheBadRatingQuestion() {
+        const std::vector<tesmira::BadRatingToConfirm> ratings{
+            {"3100000000000001", gbk("张三丰"), gbk("质量差")}};
+        struct Case {
+            const char* what;
+            int focus;  // 0: the list, 1: 差评, 2: 取消
+            std::optional<int> result;
+        };
+        const Case cases[] = {
+            {"on the list", 0, std::nullopt},
+            {"on 差评", 1, QDialog::Accepted},
+            {"on 取消", 2, QDialog::Rejected},
+        };
+        for (const Case& c : cases) {
+            ui::BadRatingDialog question(ratings, nullptr);
+            QSignalSpy finished(&question, &QDialog::finished);
+            question.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&question));
+            QWidget* focus = c.focus == 0   ? static_cast<QWidget*>(&question.ratingsView())
+                             : c.focus == 1 ? &question.rateButton()
+                                            : &question.cancelButton();
+            focus->setFocus();
+            QTest::keyClick(focus, Qt::Key_Return);
+            QCOMPARE(finished.count(), c.result ? 1 : 0);
+            if (c.result)
+                QCOMPARE(finished.first().first().toInt(), *c.result);
+            else
+                QVERIFY2(question.isVisible(), c.what);
+        }
     }
 };
 
