@@ -21,9 +21,12 @@ constexpr Mark marks[] = {
     {"\xFE\xFF", TextEncoding::utf16BigEndian, UnicodeForm::utf16BigEndian},
 };
 
-// GBK as it stands, each byte that starts no valid GBK character as the
-// stand-in: a lead byte 81-FE takes a trail byte 40-FE other than 7F.
+// GBK as it stands, each byte that starts no GBK character as the stand-in:
+// a lead byte 81-FE takes a trail byte 40-FE other than 7F, and the pair
+// must be a character the code page has.
 std::string gbkWithStandIns(std::string_view bytes) {
+    if (utf8FromGbk(bytes))
+        return std::string(bytes);
     std::string text;
     text.reserve(bytes.size());
     for (std::size_t at = 0; at < bytes.size();) {
@@ -35,7 +38,8 @@ std::string gbkWithStandIns(std::string_view bytes) {
         const bool pair = lead >= 0x81 && lead <= 0xFE && at + 1 < bytes.size() &&
                           static_cast<unsigned char>(bytes[at + 1]) >= 0x40 &&
                           static_cast<unsigned char>(bytes[at + 1]) != 0x7F &&
-                          static_cast<unsigned char>(bytes[at + 1]) != 0xFF;
+                          static_cast<unsigned char>(bytes[at + 1]) != 0xFF &&
+                          utf8FromGbk(bytes.substr(at, 2));
         if (pair) {
             text.append(bytes, at, 2);
             at += 2;

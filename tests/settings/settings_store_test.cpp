@@ -70,6 +70,9 @@ TEST_F(SettingsStore, TextFilesReadInTheEncodingTheyWereWrittenIn) {
         {"UTF-8 with a character GBK lacks", "好评😀", "", "含有无法识别或淘宝无法显示的字符",
          "好评"},
         {"a control character", "ok\x07", "", "含有控制字符", gbk("好评")},
+        // The code page's user-defined area has no characters.
+        {"a pair GBK has no character for", "ok\xAA\xA1", "", "含有无法识别或淘宝无法显示的字符",
+         gbk("好评")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
