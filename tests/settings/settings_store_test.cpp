@@ -65,7 +65,7 @@ TEST_F(SettingsStore, TextFilesReadInTheEncodingTheyWereWrittenIn) {
         {"UTF-16BE", "\xFE\xFF" + bigEndian, gbk(utf8), "", "\xFE\xFF\x59\x7D\x8B\xC4"},
         {"a zero byte", "ok\0rest"s, "", "含有零字节", gbk("好评")},
         {"a zero byte first", "\0rest"s, "", "含有零字节", gbk("好评")},
-        {"a byte GBK does not know", "ok\x80!", "", "含有无法识别或淘宝无法显示的字符",
+        {"a byte GBK does not know", "ok\xFF!", "", "含有无法识别或淘宝无法显示的字符",
          gbk("好评")},
         {"UTF-8 with a character GBK lacks", "好评😀", "", "含有无法识别或淘宝无法显示的字符",
          "好评"},
