@@ -8,8 +8,9 @@
 namespace tesmira {
 namespace {
 
-constexpr std::int32_t longestThreshold = 15;  // the marketplace's rating period
-constexpr std::size_t longestRateText = 255;   // GBK bytes, as the text boxes take
+constexpr std::int32_t longestThreshold = 15;   // the marketplace's rating period
+constexpr std::size_t longestRateText = 255;    // GBK bytes, as the Windows version's boxes took
+constexpr std::size_t longestPresetText = 254;  // its preset box one less
 
 std::string_view daysNoteFor(std::int32_t days) {
     return days >= longestThreshold ? gbk::daysAllOrdersNote : gbk::daysNoteText;
@@ -54,16 +55,23 @@ void onSettingsWindowCreated(Program& program, SettingsForm& form) {
 }
 
 void submitSettings(Program& program, SettingsForm& form) {
-    // A threshold the program would read otherwise than the seller meant is
-    // refused whole, texts and all, so that nothing is half saved.
-    const auto days = thresholdFromBox(form.daysText());
+    // What the boxes hold is refused whole where a part cannot be saved as
+    // typed, so that nothing is half saved.
+    const auto daysText = form.daysText();
+    const auto days = daysText ? thresholdFromBox(*daysText) : std::nullopt;
     if (!days) {
         form.setDaysNote(gbk::daysRefusedNote);
         form.showNote(gbk::thresholdRefusedText);
         return;
     }
-    // So are more good texts than the account keeps, or one too long to post.
-    const std::vector<std::string> goodTexts = textsOfBlocks(form.goodText());
+    const auto good = form.goodText();
+    const auto bad = form.badText();
+    if (!good || !bad) {
+        form.showNote(!good ? gbk::unpostableGoodText : gbk::unpostableBadText);
+        return;
+    }
+    // So are more good texts than the account keeps, or a text too long to post.
+    const std::vector<std::string> goodTexts = textsOfBlocks(*good);
     if (goodTexts.size() > mostGoodTexts) {
         form.showNote(gbk::tooManyGoodTextsText);
         return;
@@ -74,8 +82,13 @@ void submitSettings(Program& program, SettingsForm& form) {
             return;
         }
     }
+    if (bad->size() > longestRateText) {
+        form.showNote(gbk::badTextTooLongText);
+        return;
+    }
+    const bool emptyBox = daysText->find_first_not_of(' ') == std::string::npos;
     form.setDaysText(std::to_string(*days));
-    form.setDaysNote(daysNoteFor(*days));
+    form.setDaysNote(emptyBox ? gbk::daysEmptyNote : daysNoteFor(*days));
     std::string unsaved;
     if (!saveAutoRateDays(program.settingsDirectory, program.state, *days))
         unsaved += " the threshold";
@@ -84,8 +97,8 @@ void submitSettings(Program& program, SettingsForm& form) {
             unsaved += " the good texts";
         form.setGoodText(blocksOfTexts(goodTexts));
     }
-    if (const std::string bad = form.badText(); !bad.empty()) {
-        if (!saveRateText(program.settingsDirectory, program.state, RateKind::bad, bad))
+    if (!bad->empty()) {
+        if (!saveRateText(program.settingsDirectory, program.state, RateKind::bad, *bad))
             unsaved += " the bad text";
     }
     if (unsaved.empty()) {
@@ -98,27 +111,56 @@ void submitSettings(Program& program, SettingsForm& form) {
     }
 }
 
-void findPreset(Program& program, SettingsForm& form) {
-    const std::string orderId = form.presetOrder();
-    if (orderId.empty()) {
-        return;
+namespace {
+
+// The order number the box holds, or why it holds none: the seller is told.
+std::optional<std::string> orderNumberOf(SettingsForm& form) {
+    const auto orderId = form.presetOrder();
+    if (orderId && orderId->empty()) {
+        form.showNote(gbk::orderNumberMissingText);
+        return std::nullopt;
     }
-    if (const auto preset = findBadRatePreset(program.settingsDirectory, program.state, orderId)) {
+    // A preset under any other name could never meet an order of the lists.
+    if (!orderId || orderId->find_first_not_of("0123456789") != std::string::npos) {
+        form.showNote(gbk::orderNumberNotDigitsText);
+        return std::nullopt;
+    }
+    return orderId;
+}
+
+}  // namespace
+
+void findPreset(Program& program, SettingsForm& form) {
+    const auto orderId = orderNumberOf(form);
+    if (!orderId)
+        return;
+    if (const auto preset = findBadRatePreset(program.settingsDirectory, program.state, *orderId)) {
         form.setPresetText(*preset);
-        form.showNote("");
+        form.showNote(gbk::presetFoundText);
     } else {
         form.showNote(gbk::presetNotFoundText);
     }
 }
 
 void submitPreset(Program& program, SettingsForm& form) {
-    const std::string orderId = form.presetOrder();
-    const std::string text = form.presetText();
-    if (orderId.empty() || text.empty()) {
+    const auto orderId = orderNumberOf(form);
+    if (!orderId)
+        return;
+    const auto text = form.presetText();
+    if (!text) {
+        form.showNote(gbk::unpostablePresetText);
+        return;
+    }
+    if (text->empty()) {
+        form.showNote(gbk::presetTextMissingText);
+        return;
+    }
+    if (text->size() > longestPresetText) {
+        form.showNote(gbk::presetTooLongText);
         return;
     }
     // A preset that could not be written stays in the boxes, to be saved again.
-    if (!saveBadRatePreset(program.settingsDirectory, program.state, orderId, text)) {
+    if (!saveBadRatePreset(program.settingsDirectory, program.state, *orderId, *text)) {
         program.controls.log.warning("a bad-rating preset could not be written");
         form.showNote(gbk::presetNotSavedText);
         return;
@@ -133,7 +175,12 @@ void onBuyerListOpened(Program& program, BuyerListForm& form) {
 }
 
 void submitBuyerList(Program& program, BuyerListForm& form) {
-    std::set<std::string> buyers = buyerNamesOf(form.buyersText());
+    const auto text = form.buyersText();
+    if (!text) {
+        form.showNote(gbk::unpostableBuyerNamesText);
+        return;
+    }
+    std::set<std::string> buyers = buyerNamesOf(*text);
     const bool saved =
         saveHandRatedBuyers(program.settingsDirectory, program.state, std::move(buyers));
     markRatedByHandOnly(program);
@@ -142,12 +189,14 @@ void submitBuyerList(Program& program, BuyerListForm& form) {
     onBuyerListOpened(program, form);
 }
 
-void autoRatingSwitched(Program& program, SettingsForm& form) {
-    showSwitchSaved(form, switchAutoRating(program, form.autoRatingOn()));
+void autoRatingSwitched(Program& program, SettingsForm& form, bool on) {
+    showSwitchSaved(form, switchAutoRating(program, on));
+    form.setAutoRatingOn(program.state.autoRateEnabled);
 }
 
-void confirmationSwitched(Program& program, SettingsForm& form) {
-    showSwitchSaved(form, switchBadRatingConfirmation(program, form.confirmationOn()));
+void confirmationSwitched(Program& program, SettingsForm& form, bool on) {
+    showSwitchSaved(form, switchBadRatingConfirmation(program, on));
+    form.setConfirmationOn(program.state.confirmBadRatings);
 }
 
 }  // namespace tesmira

@@ -46,8 +46,8 @@ BuyerListWindow::BuyerListWindow(Program& program, QWidget* owner)
     onBuyerListOpened(program_, *this);
 }
 
-std::string BuyerListWindow::buyersText() const {
-    return toGbk(buyersBox_.toPlainText());
+std::optional<std::string> BuyerListWindow::buyersText() const {
+    return toGbkExactly(buyersBox_.toPlainText());
 }
 
 void BuyerListWindow::setBuyersText(std::string_view text) {

@@ -17,7 +17,7 @@ class BuyerListWindow final : public QDialog, public BuyerListForm {
 public:
     BuyerListWindow(Program& program, QWidget* owner);
 
-    std::string buyersText() const override;
+    std::optional<std::string> buyersText() const override;
     void setBuyersText(std::string_view text) override;
     void showNote(std::string_view text) override;
 

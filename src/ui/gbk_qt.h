@@ -3,6 +3,7 @@
 // crossings between the two.
 
 #include <QString>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,8 +12,7 @@ namespace tesmira::ui {
 QString fromGbk(std::string_view bytes);
 // Characters GBK cannot hold become "?".
 std::string toGbk(const QString& text);
-// The longest start of `text` that fits in `maxBytes` GBK bytes, never
-// cutting a character in two.
-QString truncateToGbkBytes(const QString& text, int maxBytes);
+// None when the text holds a character GBK cannot hold.
+std::optional<std::string> toGbkExactly(const QString& text);
 
 }  // namespace tesmira::ui

@@ -7,18 +7,18 @@
 #include "ui/buyer_list_window.h"
 #include "ui/gbk_qt.h"
 #include "ui/plain_text.h"
-#include "ui/text_box_rules.h"
 #include "ui/whole_numbers.h"
 #include "ui/window_size.h"
 
 namespace tesmira::ui {
 namespace {
 
-// A box's text as the program reads it: GBK, line breaks as CR LF.
-std::string boxText(const QString& text) {
+// A box's text as the program reads it: GBK, line breaks as CR LF; none
+// when it holds a character GBK lacks, which could not go out as typed.
+std::optional<std::string> boxText(const QString& text) {
     QString lines = text;
     lines.replace(QChar('\n'), QStringLiteral("\r\n"));
-    return toGbk(lines);
+    return toGbkExactly(lines);
 }
 
 QString shownText(std::string_view text) {
@@ -56,23 +56,29 @@ SettingsWindow::SettingsWindow(Program& program, QWidget* owner)
     // A button pressed while another handler holds the turn (a tick waiting
     // for the marketplace) runs at its own turn, on the texts as they were
     // when it was pressed: the window takes no typing meanwhile, and shows it.
-    const auto gated = [this](void (*handler)(Program&, SettingsForm&)) {
-        return [this, handler] {
-            const bool ranNow = program_.controls.handlers.run(
-                handlerOf([this, handler] {
-                    setEnabled(true);
-                    handler(program_, *this);
-                }),
-                [alive = QPointer<SettingsWindow>(this)] { return !alive.isNull(); });
-            if (!ranNow)
-                setEnabled(false);
-        };
+    const auto queue = [this](std::function<void()> handler) {
+        const bool ranNow = program_.controls.handlers.run(
+            handlerOf([this, handler = std::move(handler)] {
+                setEnabled(true);
+                handler();
+            }),
+            [alive = QPointer<SettingsWindow>(this)] { return !alive.isNull(); });
+        if (!ranNow)
+            setEnabled(false);
+    };
+    const auto gated = [this, queue](void (*handler)(Program&, SettingsForm&)) {
+        return [this, queue, handler] { queue([this, handler] { handler(program_, *this); }); };
     };
     connect(&saveSettingsButton_, &QPushButton::clicked, this, gated(submitSettings));
     connect(&findPresetButton_, &QPushButton::clicked, this, gated(findPreset));
     connect(&savePresetButton_, &QPushButton::clicked, this, gated(submitPreset));
-    connect(&autoRatingBox_, &QCheckBox::toggled, this, gated(autoRatingSwitched));
-    connect(&confirmationBox_, &QCheckBox::toggled, this, gated(confirmationSwitched));
+    // A switch carries what the seller set it to, whatever runs before its turn.
+    connect(&autoRatingBox_, &QCheckBox::toggled, this, [this, queue](bool on) {
+        queue([this, on] { autoRatingSwitched(program_, *this, on); });
+    });
+    connect(&confirmationBox_, &QCheckBox::toggled, this, [this, queue](bool on) {
+        queue([this, on] { confirmationSwitched(program_, *this, on); });
+    });
     // Enter does what the seller is at: the order box finds its preset, the
     // threshold box saves. No button is the window's default, which would
     // take every Enter for itself.
@@ -106,8 +112,6 @@ void SettingsWindow::layOut() {
     orderLabel_.setGeometry(8, 24, 40, 24);
     orderLabel_.setText(QStringLiteral("订单号"));
     presetOrderBox_.setGeometry(48, 22, 120, 28);
-    presetOrderBox_.installEventFilter(
-        new TypedCharacterFilter(QStringLiteral("0123456789-"), &presetOrderBox_));
     contentLabel_.setGeometry(176, 36, 40, 24);
     contentLabel_.setText(QStringLiteral("内  容"));
     findPresetButton_.setGeometry(224, 22, 64, 28);
@@ -116,7 +120,6 @@ void SettingsWindow::layOut() {
     savePresetButton_.setText(QStringLiteral("提交信息"));
     // Shorter than its first layout, to make room for the list below it.
     presetTextBox_.setGeometry(16, 56, 352, 80);
-    limitGbkBytes(presetTextBox_, 254);
     buyerListButton_.setGeometry(16, 141, 352, 26);
     buyerListButton_.setText(QStringLiteral("不自动评价的买家名单…"));
     buyerListButton_.setAutoDefault(false);
@@ -128,20 +131,16 @@ void SettingsWindow::layOut() {
     goodLabel_.setToolTip(QStringLiteral("最多 10 条，每条之间空一行；每次好评随机选用其中一条。"));
     badLabel_.setGeometry(252, 10, 56, 24);
     badLabel_.setText(QStringLiteral("通用差评"));
+    // The boxes hold what the seller types or pastes; what a save cannot
+    // take (too long, a character GBK lacks) it refuses with the reason.
     goodTextBox_.setGeometry(16, 36, 176, 132);
-    // Ten texts of 255 bytes and the blank lines between them; each text's
-    // own limit is checked when they are saved.
-    limitGbkBytes(goodTextBox_, 10 * 255 + 9 * 4);
     badTextBox_.setGeometry(192, 36, 176, 132);
-    limitGbkBytes(badTextBox_, 255);
 
     daysLabel_.setGeometry(8, 376, 80, 24);
     daysLabel_.setText(QStringLiteral("自动评价时限"));
     autoRateDaysBox_.setGeometry(88, 376, 24, 24);
-    // Whole days from 1 to 15; what is pasted is checked on submit.
-    autoRateDaysBox_.setMaxLength(2);
-    autoRateDaysBox_.installEventFilter(
-        new TypedCharacterFilter(QStringLiteral("0123456789"), &autoRateDaysBox_));
+    // Whole days from 1 to 15, checked on submit: a key filter here dropped
+    // the "." of 1.5 without a word, and 15 was saved.
     daysNoteLabel_.setGeometry(120, 376, 245, 24);
     saveSettingsButton_.setGeometry(151, 403, 80, 32);
     // Left of the button, under the threshold they belong with.
@@ -165,31 +164,31 @@ void SettingsWindow::layOut() {
     autoRateDaysBox_.setAlignment(Qt::AlignCenter);
 }
 
-std::string SettingsWindow::goodText() const {
+std::optional<std::string> SettingsWindow::goodText() const {
     return boxText(goodTextBox_.toPlainText());
 }
 void SettingsWindow::setGoodText(std::string_view text) {
     goodTextBox_.setPlainText(shownText(text));
 }
-std::string SettingsWindow::badText() const {
+std::optional<std::string> SettingsWindow::badText() const {
     return boxText(badTextBox_.toPlainText());
 }
 void SettingsWindow::setBadText(std::string_view text) {
     badTextBox_.setPlainText(shownText(text));
 }
-std::string SettingsWindow::daysText() const {
-    return toGbk(autoRateDaysBox_.text());
+std::optional<std::string> SettingsWindow::daysText() const {
+    return toGbkExactly(autoRateDaysBox_.text());
 }
 void SettingsWindow::setDaysText(std::string_view text) {
     autoRateDaysBox_.setText(fromGbk(text));
 }
-std::string SettingsWindow::presetOrder() const {
-    return toGbk(presetOrderBox_.text());
+std::optional<std::string> SettingsWindow::presetOrder() const {
+    return toGbkExactly(presetOrderBox_.text());
 }
 void SettingsWindow::setPresetOrder(std::string_view text) {
     presetOrderBox_.setText(fromGbk(text));
 }
-std::string SettingsWindow::presetText() const {
+std::optional<std::string> SettingsWindow::presetText() const {
     return boxText(presetTextBox_.toPlainText());
 }
 void SettingsWindow::setPresetText(std::string_view text) {
@@ -199,16 +198,10 @@ void SettingsWindow::setPresetText(std::string_view text) {
 void SettingsWindow::setDaysNote(std::string_view text) {
     daysNoteLabel_.setText(fromGbk(text));
 }
-bool SettingsWindow::autoRatingOn() const {
-    return autoRatingBox_.isChecked();
-}
 // Set from the program, not flipped by the seller: no handler runs for it.
 void SettingsWindow::setAutoRatingOn(bool on) {
     const QSignalBlocker quiet(autoRatingBox_);
     autoRatingBox_.setChecked(on);
-}
-bool SettingsWindow::confirmationOn() const {
-    return confirmationBox_.isChecked();
 }
 void SettingsWindow::setConfirmationOn(bool on) {
     const QSignalBlocker quiet(confirmationBox_);

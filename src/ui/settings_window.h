@@ -21,20 +21,18 @@ class SettingsWindow final : public QDialog, public SettingsForm {
 public:
     SettingsWindow(Program& program, QWidget* owner);
 
-    std::string goodText() const override;
+    std::optional<std::string> goodText() const override;
     void setGoodText(std::string_view text) override;
-    std::string badText() const override;
+    std::optional<std::string> badText() const override;
     void setBadText(std::string_view text) override;
-    std::string daysText() const override;
+    std::optional<std::string> daysText() const override;
     void setDaysText(std::string_view text) override;
-    std::string presetOrder() const override;
+    std::optional<std::string> presetOrder() const override;
     void setPresetOrder(std::string_view text) override;
-    std::string presetText() const override;
+    std::optional<std::string> presetText() const override;
     void setPresetText(std::string_view text) override;
     void setDaysNote(std::string_view text) override;
-    bool autoRatingOn() const override;
     void setAutoRatingOn(bool on) override;
-    bool confirmationOn() const override;
     void setConfirmationOn(bool on) override;
     void close() override;
     void showNote(std::string_view text) override;

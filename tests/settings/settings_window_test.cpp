@@ -16,23 +16,26 @@ namespace {
 
 using test::gbk;
 
+// The boxes in memory; a box named in `foreign` holds a character GBK lacks.
 struct MemoryForm final : SettingsForm {
     std::string good, bad, days, order, preset, daysNote;
+    std::set<std::string> foreign;
     bool closed = false, autoRating = false, confirmation = false;
-    std::string goodText() const override { return good; }
+    std::optional<std::string> box(const char* name, const std::string& text) const {
+        return foreign.contains(name) ? std::nullopt : std::optional(text);
+    }
+    std::optional<std::string> goodText() const override { return box("good", good); }
     void setGoodText(std::string_view t) override { good = t; }
-    std::string badText() const override { return bad; }
+    std::optional<std::string> badText() const override { return box("bad", bad); }
     void setBadText(std::string_view t) override { bad = t; }
-    std::string daysText() const override { return days; }
+    std::optional<std::string> daysText() const override { return box("days", days); }
     void setDaysText(std::string_view t) override { days = t; }
-    std::string presetOrder() const override { return order; }
+    std::optional<std::string> presetOrder() const override { return box("order", order); }
     void setPresetOrder(std::string_view t) override { order = t; }
-    std::string presetText() const override { return preset; }
+    std::optional<std::string> presetText() const override { return box("preset", preset); }
     void setPresetText(std::string_view t) override { preset = t; }
     void setDaysNote(std::string_view t) override { daysNote = t; }
-    bool autoRatingOn() const override { return autoRating; }
     void setAutoRatingOn(bool on) override { autoRating = on; }
-    bool confirmationOn() const override { return confirmation; }
     void setConfirmationOn(bool on) override { confirmation = on; }
     void close() override { closed = true; }
     void showNote(std::string_view t) override { note = t; }
@@ -94,8 +97,10 @@ TEST_F(SettingsWindow, TheThresholdBoxTakesWholeDaysFromOneToFifteen) {
         {"7", 7, usual},
         {" 9 ", 9, usual},
         {"07", 7, usual},
-        {"", 5, usual},
+        {"", 5, "天。未填写，按 5 天保存。"},
         {"15", 15, "天。即列表中的订单下次检查时全部评价。"},
+        {"1.5", std::nullopt, "天。须为 1 到 15 的整数天，未保存。"},
+        {"0.5", std::nullopt, "天。须为 1 到 15 的整数天，未保存。"},
         {"0", std::nullopt, "天。须为 1 到 15 的整数天，未保存。"},
         {"16", std::nullopt, "天。须为 1 到 15 的整数天，未保存。"},
         {"100", std::nullopt, "天。须为 1 到 15 的整数天，未保存。"},
@@ -122,12 +127,41 @@ TEST_F(SettingsWindow, TheThresholdBoxTakesWholeDaysFromOneToFifteen) {
             EXPECT_EQ(form.note, gbk("已保存"));
             EXPECT_EQ(form.days, std::to_string(*c.used)) << "the box shows what is used";
         } else {
-            EXPECT_EQ(form.note, gbk("未保存：时限须为 1 到 15 天"));
+            EXPECT_EQ(form.note, gbk("未保存：时限须为 1 到 15 的整数天"));
         }
         SharedState restarted;
         restarted.accountName = program->state.accountName;
         loadAutoRateDays(settings.path(), restarted);
         EXPECT_EQ(restarted.autoRateDays, expected) << "the same after a restart";
+    }
+}
+
+// A text the program could not post as typed (a character GBK lacks), or a
+// bad text longer than the marketplace's box, is refused with its reason,
+// and nothing of that submit saved.
+TEST_F(SettingsWindow, TextsThatCannotGoOutAsTypedAreRefused) {
+    const std::string configBefore = readFileOrEmpty(settings.path() / "Config.ini");
+    struct Case {
+        const char* what;
+        std::set<std::string> foreign;
+        std::string bad;
+        const char* note;
+    };
+    const Case cases[] = {
+        {"a good text", {"good"}, gbk("差评"), "未保存：通用好评中有淘宝无法显示的字符"},
+        {"the bad text", {"bad"}, gbk("差评"), "未保存：通用差评中有淘宝无法显示的字符"},
+        {"the threshold", {"days"}, gbk("差评"), "未保存：时限须为 1 到 15 的整数天"},
+        {"a bad text too long", {}, std::string(256, 'x'), "未保存：通用差评最多 255 字节"},
+    };
+    for (const Case& c : cases) {
+        form.days = "9";
+        form.good = gbk("好评");
+        form.bad = c.bad;
+        form.foreign = c.foreign;
+        submitSettings(*program, form);
+        EXPECT_EQ(form.note, gbk(c.note)) << c.what;
+        EXPECT_EQ(program->state.autoRateDays, 5) << c.what;
+        EXPECT_EQ(readFileOrEmpty(settings.path() / "Config.ini"), configBefore) << c.what;
     }
 }
 
@@ -163,7 +197,7 @@ TEST_F(SettingsWindow, TheGoodBoxHoldsUpToTenTexts) {
 TEST_F(SettingsWindow, TheBuyerListIsOneNameALine) {
     struct MemoryList final : BuyerListForm {
         std::string text, note;
-        std::string buyersText() const override { return text; }
+        std::optional<std::string> buyersText() const override { return text; }
         void setBuyersText(std::string_view t) override { text = t; }
         void showNote(std::string_view t) override { note = t; }
     } list;
@@ -178,14 +212,13 @@ TEST_F(SettingsWindow, TheBuyerListIsOneNameALine) {
 
 TEST_F(SettingsWindow, TheSwitchesTakeEffectAtOnceAndAreKept) {
     program->state.activity.lastReadAt = startTime().secondsSinceEpoch;
-    form.autoRating = false;
-    handle(handlerOf([&] { autoRatingSwitched(*program, form); }));
+    handle(handlerOf([&] { autoRatingSwitched(*program, form, false); }));
     EXPECT_FALSE(program->state.autoRateEnabled);
     EXPECT_EQ(form.note, gbk("已保存"));
     EXPECT_TRUE(
         tray.tip.ends_with(gbk("自动评价已暂停：上次读取 09:00，下次读取 --:--，今日已评价 0 个")));
-    form.confirmation = false;
-    confirmationSwitched(*program, form);
+    handle(handlerOf([&] { confirmationSwitched(*program, form, false); }));
+    EXPECT_FALSE(form.confirmation) << "the box shows the switch as it stands";
     EXPECT_FALSE(program->state.confirmBadRatings);
 
     SharedState restarted;
@@ -201,8 +234,7 @@ TEST_F(SettingsWindow, TheSwitchesTakeEffectAtOnceAndAreKept) {
     {
         test::WriteProtection readOnly(settings.path(), std::filesystem::perms::owner_read |
                                                             std::filesystem::perms::owner_exec);
-        form.autoRating = true;
-        handle(handlerOf([&] { autoRatingSwitched(*program, form); }));
+        handle(handlerOf([&] { autoRatingSwitched(*program, form, true); }));
         EXPECT_TRUE(program->state.autoRateEnabled) << "the seller's word holds for this run";
         EXPECT_EQ(form.note, gbk("未能保存：设置文件无法写入"));
         EXPECT_EQ(statusBar.parts[1], gbk("自动评价已恢复（设置文件无法写入，仅本次运行有效）"));
@@ -216,9 +248,37 @@ TEST_F(SettingsWindow, PresetsAreFoundAndSubmitted) {
     EXPECT_EQ(form.preset, "kept") << "no preset: the box keeps its text";
     EXPECT_EQ(form.note, gbk("未找到该订单的差评预置"));
 
-    form.preset = "";
+    // A button with nothing to do says why, and clears nothing.
+    struct Case {
+        const char* what;
+        std::string order, preset;
+        bool find;
+        const char* note;
+    };
+    const Case cases[] = {
+        {"find without an order number", "", "kept", true, "请填写订单号"},
+        {"submit without an order number", "", "kept", false, "请填写订单号"},
+        {"submit without a text", "1001", "", false, "请填写差评内容"},
+        {"an order number with a dash", "31-00", "kept", false, "订单号须为数字"},
+        {"a text longer than the box takes", "1001", std::string(255, 'x'), false,
+         "未保存：差评内容最多 254 字节"},
+    };
+    for (const Case& c : cases) {
+        form.order = c.order;
+        form.preset = c.preset;
+        form.note = "stale";
+        (c.find ? findPreset : submitPreset)(*program, form);
+        EXPECT_EQ(form.note, gbk(c.note)) << c.what;
+        EXPECT_EQ(form.order, c.order) << c.what;
+        EXPECT_EQ(form.preset, c.preset) << c.what;
+    }
+    EXPECT_EQ(findBadRatePreset(settings.path(), program->state, "1001"), std::nullopt);
+    form.order = "1001";
+    form.preset = "x";
+    form.foreign = {"preset"};
     submitPreset(*program, form);
-    EXPECT_EQ(form.order, "1001") << "an empty box: nothing done, nothing cleared";
+    EXPECT_EQ(form.note, gbk("未保存：差评内容中有淘宝无法显示的字符"));
+    form.foreign.clear();
 
     form.preset = gbk("第一行\r\n第二行");
     submitPreset(*program, form);
@@ -228,7 +288,7 @@ TEST_F(SettingsWindow, PresetsAreFoundAndSubmitted) {
     form.order = "1001";
     findPreset(*program, form);
     EXPECT_EQ(form.preset, gbk("第一行 第二行"));
-    EXPECT_EQ(form.note, "");
+    EXPECT_EQ(form.note, gbk("已找到该订单的差评预置"));
 }
 
 // What each command did, said in the window; a save that failed keeps what

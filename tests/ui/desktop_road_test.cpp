@@ -375,19 +375,27 @@ private slots:
             test::saveScreenshot(*settings, "settings-window.png");
 
             settings->autoRateDaysBox().clear();
-            QTest::keyClicks(&settings->autoRateDaysBox(), "x3y");
+            QTest::keyClicks(&settings->autoRateDaysBox(), "3");
             settings->goodTextBox().setPlainText(QStringLiteral("谢谢惠顾，欢迎再来"));
             QTest::mouseClick(&settings->saveSettingsButton(), Qt::LeftButton);
             QCOMPARE(settings->note().text(), QStringLiteral("已保存"));
 
-            // A paste past the limit is cut to it before it is saved.
-            QGuiApplication::clipboard()->setText(QString(QStringLiteral("差")).repeated(200));
+            // A paste past what the marketplace takes stays whole in the box,
+            // and the save says why it is refused.
+            const QString tooLong = QString(QStringLiteral("差")).repeated(200);
+            QGuiApplication::clipboard()->setText(tooLong);
             settings->badTextBox().selectAll();
             settings->badTextBox().paste();
             QTest::mouseClick(&settings->saveSettingsButton(), Qt::LeftButton);
+            QCOMPARE(settings->badTextBox().toPlainText(), tooLong);
+            QVERIFY(settings->note().toolTip().contains(
+                QStringLiteral("未保存：通用差评最多 255 字节")));
 
             QTest::keyClicks(&settings->presetOrderBox(), "31000000000a21000");
             settings->presetTextBox().setPlainText(QStringLiteral("货到付款未付"));
+            QTest::mouseClick(&settings->savePresetButton(), Qt::LeftButton);
+            QCOMPARE(settings->note().text(), QStringLiteral("订单号须为数字"));
+            settings->presetOrderBox().setText(QStringLiteral("3100000000021000"));
             QTest::mouseClick(&settings->savePresetButton(), Qt::LeftButton);
             QVERIFY(settings->presetOrderBox().text().isEmpty());
             checked = true;
@@ -410,10 +418,7 @@ private slots:
         tesmira::loadAutoRateDays(directory, reread);
         QCOMPARE(reread.goodRateText, gbk("谢谢惠顾，欢迎再来"));
         QCOMPARE(reread.autoRateDays, 3);
-        std::string cut;  // 127 whole characters: the 128th would make 256 bytes
-        for (int i = 0; i < 127; ++i)
-            cut += gbk("差");
-        QCOMPARE(reread.badRateText, cut);
+        QCOMPARE(reread.badRateText, gbk("互相的！"));  // the text refused was not saved
         QCOMPARE(tesmira::findBadRatePreset(directory, state, "3100000000021000").value_or(""),
                  gbk("货到付款未付"));
     }

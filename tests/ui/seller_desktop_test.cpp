@@ -5,6 +5,7 @@
 // they say. Steps in order, on one program.
 
 #include <QApplication>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QMenu>
@@ -160,28 +161,103 @@ private slots:
         });
     }
 
-    void anInputMethodTypesThroughTheSameFilters() {
-        inTheSettingsWindow([](ui::SettingsWindow& settings) {
+    // What an input method commits lands in the box as it does for a key,
+    // and the order box says why a number with letters finds nothing.
+    void anInputMethodTypesIntoTheBoxesAsTheKeysDo() {
+        inTheSettingsWindow([this](ui::SettingsWindow& settings) {
             QLineEdit& order = settings.presetOrderBox();
-            QLineEdit& days = settings.autoRateDaysBox();
             order.clear();
-            days.clear();
             order.clearFocus();  // no cursor to blink in the pictures
             const QImage empty = order.grab().toImage();
             compose(order);
             QVERIFY(order.grab().toImage() != empty);  // the composition shows
-            for (const QString& committed :
-                 {QStringLiteral("中文"), QStringLiteral("abc"), QStringLiteral("2.5")}) {
-                typeThroughAnInputMethod(order, committed);
-                typeThroughAnInputMethod(days, committed);
+            typeThroughAnInputMethod(order, QStringLiteral("中文"));
+            QCOMPARE(order.text(), QStringLiteral("中文"));
+            QTest::mouseClick(&settings.findPresetButton(), Qt::LeftButton);
+            QVERIFY(session->settle());
+            QCOMPARE(settings.note().text(), QStringLiteral("订单号须为数字"));
+            order.clear();
+            typeThroughAnInputMethod(order, QStringLiteral("3100"));
+            QCOMPARE(order.text(), QStringLiteral("3100"));
+        });
+    }
+
+    // What the seller types key by key, or pastes, stays in the box as it
+    // was typed; a save takes it, or refuses it with the reason and saves
+    // nothing of that submit.
+    void theThresholdBoxHoldsWhatWasTypedUntilASaveTakesOrRefusesIt() {
+        const std::filesystem::path config = session->settings.path() / "Config.ini";
+        const std::string key = gbk("自动评价时间") + "=";
+        struct Case {
+            QString typed;
+            bool pasted;
+            std::optional<int> saved;  // none: refused
+            QString daysNote;
+        };
+        const QString refused = QStringLiteral("天。须为 1 到 15 的整数天，未保存。");
+        const Case cases[] = {
+            {QStringLiteral("1.5"), false, std::nullopt, refused},
+            {QStringLiteral("0.5"), false, std::nullopt, refused},
+            {QStringLiteral("2.5"), false, std::nullopt, refused},
+            {QStringLiteral(""), false, 5, QStringLiteral("天。未填写，按 5 天保存。")},
+            {QStringLiteral("07"), false, 7,
+             QStringLiteral("天。（注:当少于这个时间后程序将自动评价）")},
+            {QStringLiteral("15"), false, 15,
+             QStringLiteral("天。即列表中的订单下次检查时全部评价。")},
+            {QStringLiteral("16"), false, std::nullopt, refused},
+            {QStringLiteral("３天"), true, std::nullopt, refused},
+        };
+        inTheSettingsWindow([&](ui::SettingsWindow& settings) {
+            QLineEdit& box = settings.autoRateDaysBox();
+            for (const Case& c : cases) {
+                box.clear();
+                box.setFocus();
+                if (c.pasted) {
+                    QGuiApplication::clipboard()->setText(c.typed);
+                    QTest::keySequence(&box, QKeySequence::Paste);
+                } else {
+                    QTest::keyClicks(&box, c.typed);
+                }
+                QVERIFY2(box.text() == c.typed, qPrintable(box.text()));
+                const std::string before = tesmira::readFileOrEmpty(config);
+                QTest::mouseClick(&settings.saveSettingsButton(), Qt::LeftButton);
+                QVERIFY(session->settle());
+                QCOMPARE(settings.daysNote().text(), c.daysNote);
+                const std::string after = tesmira::readFileOrEmpty(config);
+                if (c.saved) {
+                    QCOMPARE(settings.note().text(), QStringLiteral("已保存"));
+                    QCOMPARE(box.text(), QString::number(*c.saved));
+                    QCOMPARE(session->desktop->program().state.autoRateDays, *c.saved);
+                    QVERIFY(after.find(key + std::to_string(*c.saved) + "\r\n") !=
+                            std::string::npos);
+                } else {
+                    // Cut to its label, whole in its tip.
+                    QVERIFY(settings.note().text().startsWith(QStringLiteral("未保存：")));
+                    QVERIFY2(settings.note().toolTip().contains(
+                                 QStringLiteral("未保存：时限须为 1 到 15 的整数天")),
+                             qPrintable(settings.note().toolTip()));
+                    QCOMPARE(box.text(), c.typed);
+                    QVERIFY2(after == before, qPrintable(c.typed));
+                }
             }
-            QCOMPARE(order.text(), QString());
-            QCOMPARE(days.text(), QString());
-            QCOMPARE(order.grab().toImage(), empty);  // and nothing stays of it
-            typeThroughAnInputMethod(order, QStringLiteral("31-00"));
-            typeThroughAnInputMethod(days, QStringLiteral("12"));
-            QCOMPARE(order.text(), QStringLiteral("31-00"));
-            QCOMPARE(days.text(), QStringLiteral("12"));
+            box.setText(QStringLiteral("5"));
+            QTest::mouseClick(&settings.saveSettingsButton(), Qt::LeftButton);
+            QVERIFY(session->settle());
+        });
+    }
+
+    // Every button says what it did, also when it had nothing to do.
+    void everyButtonOfTheSettingsWindowAnswers() {
+        inTheSettingsWindow([&](ui::SettingsWindow& settings) {
+            settings.presetOrderBox().clear();
+            settings.presetTextBox().setPlainText(QStringLiteral("拍下不付款"));
+            QTest::mouseClick(&settings.savePresetButton(), Qt::LeftButton);
+            QVERIFY(session->settle());
+            QCOMPARE(settings.note().text(), QStringLiteral("请填写订单号"));
+            QTest::mouseClick(&settings.findPresetButton(), Qt::LeftButton);
+            QVERIFY(session->settle());
+            QCOMPARE(settings.note().text(), QStringLiteral("请填写订单号"));
+            QCOMPARE(settings.presetTextBox().toPlainText(), QStringLiteral("拍下不付款"));
         });
     }
 

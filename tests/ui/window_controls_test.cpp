@@ -28,7 +28,6 @@
 #include "ui/picture_scaler.h"
 #include "ui/qt_translations.h"
 #include "ui/small_controls.h"
-#include "ui/text_box_rules.h"
 #include "ui/whole_numbers.h"
 
 using tesmira::Cookie;
@@ -120,83 +119,15 @@ private slots:
         QCOMPARE(list.currentRow(), -1);
     }
 
-    void typedCharactersAreFiltered_data() {
-        QTest::addColumn<QString>("allowed");
-        QTest::addColumn<int>("maxLength");
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("order number") << "0123456789-" << 32767 << "12a-3 x4"
-                                      << "12-34";
-        QTest::newRow("threshold") << "0123456789-." << 3 << "1.5x"
-                                   << "1.5";
-        QTest::newRow("threshold, a fourth character") << "0123456789-." << 3 << "1234"
-                                                       << "123";
-        QTest::newRow("threshold, only a sign") << "0123456789-." << 3 << "-"
-                                                << "-";
-    }
-
-    void typedCharactersAreFiltered() {
-        QFETCH(QString, allowed);
-        QFETCH(int, maxLength);
-        QFETCH(QString, typed);
-        QFETCH(QString, shown);
-        QLineEdit box;
-        box.setMaxLength(maxLength);
-        box.installEventFilter(new ui::TypedCharacterFilter(allowed, &box));
-        QTest::keyClicks(&box, typed);
-        QCOMPARE(box.text(), shown);
-        // Control keys pass.
-        QTest::keyClick(&box, Qt::Key_Backspace);
-        QCOMPARE(box.text(), shown.chopped(1));
-    }
-
-    void pastedTextIsNotFilteredButStaysWithinTheLength() {
-        QLineEdit box;
-        box.setMaxLength(3);
-        box.installEventFilter(new ui::TypedCharacterFilter("0123456789-.", &box));
-        QGuiApplication::clipboard()->setText(QStringLiteral("ab12"));
-        QTest::keySequence(&box, QKeySequence::Paste);
-        QCOMPARE(box.text(), QStringLiteral("ab1"));
-    }
-
-    void theTextBoxesKeepToTheirGbkByteLimits_data() {
-        QTest::addColumn<int>("limit");
-        QTest::addColumn<QString>("before");
-        QTest::addColumn<QString>("pasted");
-        QTest::addColumn<int>("bytesAfter");
-        const QString chinese = QString(QStringLiteral("好")).repeated(200);
-        QTest::newRow("300 letters into the good text") << 255 << "" << QString(300, 'a') << 255;
-        QTest::newRow("Chinese into the good text, no half character")
-            << 255 << "" << chinese << 254;
-        QTest::newRow("Chinese into the preset") << 254 << "" << chinese << 254;
-        QTest::newRow("into a text that nearly fills the box")
-            << 255 << QString(250, 'b') << chinese << 254;
-        QTest::newRow("a paste that fits") << 255 << "" << QStringLiteral("谢谢") << 4;
-        QTest::newRow("line breaks count as two bytes")
-            << 10 << "" << QStringLiteral("a\nb\nc\nd\ne\nf") << 10;
-    }
-
-    void theTextBoxesKeepToTheirGbkByteLimits() {
-        QFETCH(int, limit);
-        QFETCH(QString, before);
-        QFETCH(QString, pasted);
-        QFETCH(int, bytesAfter);
-        QPlainTextEdit box;
-        ui::limitGbkBytes(box, limit);
-        box.setPlainText(before);
-        box.moveCursor(QTextCursor::End);
-        QGuiApplication::clipboard()->setText(pasted);
-        box.paste();
-        const QString text = box.toPlainText();
-        QCOMPARE(static_cast<int>(ui::toGbk(text).size()) + static_cast<int>(text.count('\n')),
-                 bytesAfter);
-        QVERIFY(text.startsWith(before));
-        // Typing goes on only as far as the limit.
-        QTest::keyClicks(&box, "zzzz");
-        const QString typed = box.toPlainText();
-        QVERIFY(typed.startsWith(text));
-        QCOMPARE(static_cast<int>(ui::toGbk(typed).size()) + static_cast<int>(typed.count('\n')),
-                 std::min(limit, bytesAfter + 4));
+    // A box holds what the seller typed, an input method's commit and a
+    // paste alike, the characters GBK lacks too: what a command cannot take
+    // it refuses with the reason (the settings window's own tests), rather
+    // than dropping it on the way.
+    void aBoxTellsWhetherItsTextCanGoOutAsTyped() {
+        QCOMPARE(ui::toGbkExactly(QStringLiteral("1.5")), std::optional<std::string>("1.5"));
+        QCOMPARE(ui::toGbkExactly(QStringLiteral("好评")), std::optional(gbk("好评")));
+        QCOMPARE(ui::toGbkExactly(QStringLiteral("好评😀")), std::nullopt);
+        QCOMPARE(ui::toGbkExactly(QStringLiteral("a\u2665b")), std::nullopt);
     }
 
     void aTimerSetAgainToItsIntervalKeepsRunningFromWhenItStarted() {
