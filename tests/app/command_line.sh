@@ -62,5 +62,5 @@ env -u HOME -u XDG_DATA_HOME "$program" --export-history "$work/h2.csv" 2>"$work
 [ "$status" -eq 1 ]
 grep -q "no home folder" "$work/err"
 [ ! -e "$work/h2.csv" ]
-printf '\xef\xbb\xbf时间,订单编号,买家,评价,来源,结果,内容,原因\r\n' | cmp - "$work/history.csv"
+printf '\xef\xbb\xbf时间,订单编号,买家,评价,来源,结果,内容,原因,店铺\r\n' | cmp - "$work/history.csv"
 echo "every line of the table ended as it should, and the history was exported with no display"

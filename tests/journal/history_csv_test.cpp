@@ -88,11 +88,11 @@ TEST(HistoryCsv, WritesTheBytesASpreadsheetReadsWhole) {
     EXPECT_EQ(done.rows, 2);
     EXPECT_EQ(readFileOrEmpty(file),
               "\xEF\xBB\xBF"
-              "时间,订单编号,买家,评价,来源,结果,内容,原因\r\n"
+              "时间,订单编号,买家,评价,来源,结果,内容,原因,店铺\r\n"
               "2026-12-11 09:05:09,=\"3100000000000009\",\"a,\"\"b\"\"\",差评,菜单,无应答,"
-              "\"差评,\"\"理由\"\"\r\n第二行\",连接超时\r\n"
-              "2026-12-11 09:05:08,=\"3100000000000008\",快乐的小猫咪,好评,自动,成功,欢迎光临！,"
-              "\r\n");
+              "\"差评,\"\"理由\"\"\r\n第二行\",连接超时,星光小店\r\n"
+              "2026-12-11 09:05:08,=\"3100000000000008\",快乐的小猫咪,好评,自动,成功,欢迎光临！,,"
+              "星光小店\r\n");
     EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write)
         << "a new export is the seller's alone";
