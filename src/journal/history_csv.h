@@ -5,13 +5,12 @@
 // plain digits. A spreadsheet that opens it anyway takes nothing in it for a
 // formula; the workbook (history_xlsx.h) is the export meant for one.
 
-#include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/rating_journal.h"
+#include "journal/history_export.h"
 
 namespace tesmira {
 
@@ -22,18 +21,6 @@ namespace tesmira {
 // order "number" of a damaged journal that is not digits is defused as any
 // other text.
 std::string csvField(std::string_view text);
-
-enum class ExportFailure {
-    none,
-    cannotWrite,  // the folder or the disk refused
-    journalFile,  // the file is the journal's own, which the export would destroy
-};
-
-struct HistoryExport {
-    std::int64_t rows = 0;
-    ExportFailure failure = ExportFailure::none;
-    explicit operator bool() const { return failure == ExportFailure::none; }
-};
 
 // Writes the entries the filter selects, newest first, under the column
 // titles. The file appears whole or not at all: it is written to a new file
