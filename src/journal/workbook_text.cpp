@@ -31,24 +31,6 @@ std::pair<char32_t, std::size_t> decode(std::string_view text, std::size_t at) {
     return {character, length};
 }
 
-void append(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | c >> 6);
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | c >> 12);
-        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | c >> 18);
-        out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 // East Asian Wide and Fullwidth, in the blocks a buyer's name or a rating
 // text uses: Hangul Jamo, the CJK blocks with their punctuation, kana and
 // Bopomofo, Hangul syllables, compatibility ideographs, vertical and small
@@ -84,17 +66,20 @@ WorkbookText workbookText(std::string_view utf8) {
     int units = 0, line = 0;
     for (std::size_t at = 0; at < utf8.size();) {
         auto [character, length] = decode(utf8, at);
-        at += length;
         if (character == 0xFFFE || character == 0xFFFF)
             character = replacement;
         // The escape of the underscore makes the rest of "_xHHHH_" literal.
-        const std::string_view prefix = escapeAt(utf8, at - length) ? "_x005F" : "";
+        const std::string_view prefix = escapeAt(utf8, at) ? "_x005F" : "";
         const int needed = static_cast<int>(prefix.size()) + (character > 0xFFFF ? 2 : 1);
         if (units + needed > longestWorkbookText)
             break;
         units += needed;
         cell.text += prefix;
-        append(cell.text, character);
+        if (character == replacement)
+            cell.text += "\xEF\xBF\xBD";
+        else
+            cell.text.append(utf8.substr(at, length));
+        at += length;
         if (character == '\n') {
             line = 0;
             continue;
