@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "journal/history_csv.h"
+#include "journal/history_xlsx.h"
 #include "journal/sqlite_journal.h"
 #include "log/diagnostics_archive.h"
 #include "net/http_exchange.h"
@@ -32,7 +33,7 @@ CommandLine readCommandLine(int argc, const char* const* argv) {
             if (hasValue)
                 line.exportFile = argv[++i];
             else
-                line.mistake = history ? "--export-history needs the CSV file to write"
+                line.mistake = history ? "--export-history needs the file to write"
                                        : "--diagnostics needs the archive file to write";
         } else if (argument == "--since") {
             const auto day =
@@ -60,14 +61,15 @@ CommandLine readCommandLine(int argc, const char* const* argv) {
 
 std::string usageText() {
     return "Usage: tesmira [--background]\n"
-           "       tesmira --export-history FILE.csv [--since YYYY-MM-DD]\n"
+           "       tesmira --export-history FILE.xlsx|FILE.csv [--since YYYY-MM-DD]\n"
            "       tesmira --diagnostics FILE.tar.gz\n"
            "\n"
            "Keeps a Taobao seller's buyer ratings up to date: lists the sold orders not\n"
            "rated yet and rates them, by hand or on their deadline.\n"
            "\n"
            "  --background           start hidden in the tray (as the session's autostart does)\n"
-           "  --export-history FILE  write the journal of ratings to FILE as CSV, and end\n"
+           "  --export-history FILE  write the journal of ratings to FILE, and end: an Excel\n"
+           "                         workbook when FILE ends in .xlsx, else CSV for programs\n"
            "  --since YYYY-MM-DD     with --export-history: from that day on\n"
            "  --diagnostics FILE     write the log and the versions to FILE, for a\n"
            "                         maintainer, and end (no cookie and no rating text)\n"
@@ -80,6 +82,17 @@ std::string versionText() {
     return std::string("tesmira ") + TESMIRA_VERSION + "\n";
 }
 
+namespace {
+
+bool namesAWorkbook(const std::filesystem::path& file) {
+    std::string ending = file.extension().string();
+    for (char& c : ending)
+        c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    return ending == ".xlsx";
+}
+
+}  // namespace
+
 int exportHistoryCommand(const CommandLine& line, const std::filesystem::path& journalFile) {
     SqliteJournal journal(journalFile);
     if (!journal.available()) {
@@ -89,7 +102,9 @@ int exportHistoryCommand(const CommandLine& line, const std::filesystem::path& j
     }
     HistoryFilter filter;
     filter.since = line.since ? line.since->secondsSinceEpoch : 0;
-    const HistoryExport done = exportHistoryCsv(journal, filter, line.exportFile);
+    const HistoryExport done = namesAWorkbook(line.exportFile)
+                                   ? exportHistoryXlsx(journal, filter, line.exportFile)
+                                   : exportHistoryCsv(journal, filter, line.exportFile);
     if (done.failure == ExportFailure::journalFile) {
         std::fprintf(stderr, "tesmira: %s is the journal's own file; choose another\n",
                      line.exportFile.c_str());

@@ -1,8 +1,9 @@
 #pragma once
 // The program's command line, as Linux programs have one: --help, --version,
 // --background (start hidden in the tray, for the session's autostart), and
-// "--export-history FILE.csv [--since YYYY-MM-DD]", which writes the journal
-// of ratings as CSV and ends with no window and no display, and
+// "--export-history FILE [--since YYYY-MM-DD]", which writes the journal of
+// ratings (an Excel workbook for a FILE ending in .xlsx, else CSV) and ends
+// with no window and no display, and
 // "--diagnostics FILE", which writes the log and the versions into an archive
 // for whoever looks after the program. Everything after
 // "--webEngineArgs" belongs to the browser engine.
@@ -19,7 +20,7 @@ struct CommandLine {
     enum class Action { openWindow, exportHistory, diagnostics, showHelp, showVersion, mistaken };
     Action action = Action::openWindow;
     bool background = false;
-    std::filesystem::path exportFile;  // the CSV file, or the diagnostics archive
+    std::filesystem::path exportFile;  // the history's file, or the diagnostics archive
     std::optional<LocalTime> since;    // the first day exported; all when none
     std::string mistake;               // what was wrong, for a mistaken line
 };
@@ -32,8 +33,9 @@ std::string usageText();
 // What --version prints.
 std::string versionText();
 
-// Writes the journal in `journalFile` as CSV, as the command line asked;
-// says what it did on stdout, what failed on stderr. The process's exit code.
+// Writes the journal in `journalFile` as the command line asked: a workbook
+// when the file's name ends in ".xlsx" (in any case), else CSV; says what it
+// did on stdout, what failed on stderr. The process's exit code.
 int exportHistoryCommand(const CommandLine& line, const std::filesystem::path& journalFile);
 
 // The versions the diagnostics carry: the program's, and those of the

@@ -1,6 +1,5 @@
 #include "journal/history_csv.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -12,18 +11,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int orderNumberColumn = 1;
-constexpr std::size_t longestOrderNumber = 32;
-
 using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
-void appendRecord(std::string& out, const std::array<std::string, historyColumnCount>& cells,
-                  bool titles) {
+void appendRecord(std::string& out, const std::array<std::string, historyColumnCount>& cells) {
     for (int column = 0; column < historyColumnCount; ++column) {
         if (column > 0)
             out += ',';
-        out += !titles && column == orderNumberColumn ? csvOrderNumber(cells[column])
-                                                      : csvField(cells[column]);
+        out += csvField(cells[column]);
     }
     out += "\r\n";
 }
@@ -46,13 +40,6 @@ std::string csvField(std::string_view text) {
     return quoted + "\"";
 }
 
-std::string csvOrderNumber(std::string_view orderId) {
-    const bool digits =
-        !orderId.empty() && orderId.size() <= longestOrderNumber &&
-        std::all_of(orderId.begin(), orderId.end(), [](char c) { return c >= '0' && c <= '9'; });
-    return digits ? "=\"" + std::string(orderId) + "\"" : csvField(orderId);
-}
-
 HistoryExport exportHistoryCsv(RatingJournal& journal, const HistoryFilter& filter,
                                const fs::path& file) {
     if (isFileOrItsCompanions(file, journal.file()))
@@ -62,11 +49,11 @@ HistoryExport exportHistoryCsv(RatingJournal& journal, const HistoryFilter& filt
     if (!out)
         return {0, ExportFailure::cannotWrite};
     std::string chunk = "\xEF\xBB\xBF";  // the byte-order mark spreadsheets look for
-    appendRecord(chunk, historyColumnTitles(), true);
+    appendRecord(chunk, historyColumnTitles());
     std::int64_t rows = 0;
     bool written = true;
     journal.each(filter, [&](const JournalEntry& entry) {
-        appendRecord(chunk, historyCells(entry), false);
+        appendRecord(chunk, historyCells(entry));
         ++rows;
         if (chunk.size() >= (1 << 20)) {
             written = std::fwrite(chunk.data(), 1, chunk.size(), out.get()) == chunk.size();

@@ -59,7 +59,7 @@ const std::array<std::string, historyColumnCount>& historyColumnTitles() {
     static const std::array<std::string, historyColumnCount> titles{
         utf8(gbk::timeColumn),   utf8(gbk::orderNumberColumn), utf8(gbk::buyerColumn),
         utf8(gbk::ratingColumn), utf8(gbk::sourceColumn),      utf8(gbk::outcomeColumn),
-        utf8(gbk::textColumn),   utf8(gbk::causeColumn),
+        utf8(gbk::textColumn),   utf8(gbk::causeColumn),       utf8(gbk::shopColumn),
     };
     return titles;
 }
@@ -72,7 +72,8 @@ std::array<std::string, historyColumnCount> historyCells(const JournalEntry& ent
             sourceWord(entry.source),
             outcomeWord(entry.outcome),
             entry.text,
-            entry.cause};
+            entry.cause,
+            entry.account};
 }
 
 }  // namespace tesmira

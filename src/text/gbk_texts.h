@@ -297,6 +297,9 @@ inline constexpr std::string_view rateAnswerPageName =
     "\xC6\xC0\xBC\xDB\xBD\xE1\xB9\xFB";                                  // 评价结果
 inline constexpr std::string_view retryButtonText = "\xD6\xD8\xCA\xD4";  // 重试
 inline constexpr std::string_view causeColumn = "\xD4\xAD\xD2\xF2";      // 原因
+inline constexpr std::string_view shopColumn = "\xB5\xEA\xC6\xCC";       // 店铺
+inline constexpr std::string_view historySheetName =
+    "\xC6\xC0\xBC\xDB\xBC\xC7\xC2\xBC";  // 评价记录
 inline constexpr std::string_view sessionLapsedCause =
     "\xB5\xC7\xC2\xBC\xD2\xD1\xCA\xA7\xD0\xA7";  // 登录已失效
 inline constexpr std::string_view noSuccessTextCause =

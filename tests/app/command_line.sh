@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The program's command line, run for real with no display: each line of the
 # table gives the arguments, the exit code, the stream that speaks and a text
-# it must hold. Then --export-history writes the journal of ratings as CSV
-# where the program keeps it, and --diagnostics an archive with the versions,
-# each ending without opening a window.
+# it must hold. Then --export-history writes the journal of ratings where
+# the program keeps it, as CSV or as a workbook, and --diagnostics an archive
+# with the versions, each ending without opening a window.
 set -euo pipefail
 program=$1
 version=$2
@@ -36,11 +36,12 @@ check 0 out "Usage: tesmira"                                --version --help
 check 2 err "unknown option --bogus"                        --bogus
 check 2 err "Usage: tesmira"                                --bogus
 check 2 err "unknown option -platform"                      -platform offscreen
-check 2 err "--export-history needs the CSV file to write"  --export-history
+check 2 err "--export-history needs the file to write"      --export-history
 check 2 err "--since needs a day written YYYY-MM-DD"        --export-history "$work/h.csv" --since 2026-13-40
 check 2 err "--since goes with --export-history"            --since 2026-01-01
 check 1 err "cannot be written"                             --export-history "$work/no/such/dir/h.csv"
 check 0 out "0 ratings written to $work/history.csv"        --export-history "$work/history.csv" --since 2026-01-01
+check 0 out "0 ratings written to $work/history.XLSX"       --export-history "$work/history.XLSX"
 check 2 err "--diagnostics needs the archive file to write" --diagnostics
 check 1 err "cannot be written"                             --diagnostics "$work/no/such/dir/d.tar.gz"
 check 0 out "diagnostics written to $work/d.tar.gz"         --diagnostics "$work/d.tar.gz"
@@ -56,11 +57,14 @@ tar -xzOf "$work/d.tar.gz" versions.txt | grep -q "^libcurl/"
 [ "$(stat -c %a "$work/data/Tesmira")" = 700 ]
 [ "$(stat -c %a "$work/data/Tesmira/journal.sqlite")" = 600 ]
 [ "$(stat -c %a "$work/history.csv")" = 600 ]
+[ "$(stat -c %a "$work/history.XLSX")" = 600 ]
 # Without a home there is nowhere to keep them: it says so, and writes nothing.
 status=0
 env -u HOME -u XDG_DATA_HOME "$program" --export-history "$work/h2.csv" 2>"$work/err" || status=$?
 [ "$status" -eq 1 ]
 grep -q "no home folder" "$work/err"
 [ ! -e "$work/h2.csv" ]
-printf '\xef\xbb\xbf时间,订单编号,买家,评价,来源,结果,内容,原因\r\n' | cmp - "$work/history.csv"
+printf '\xef\xbb\xbf时间,订单编号,买家,评价,来源,结果,内容,原因,店铺\r\n' | cmp - "$work/history.csv"
+# A name ending in .xlsx, in any case, is a workbook: a zip.
+[ "$(head -c 2 "$work/history.XLSX")" = PK ]
 echo "every line of the table ended as it should, and the history was exported with no display"

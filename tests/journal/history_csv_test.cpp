@@ -41,22 +41,6 @@ TEST(CsvField, QuotesOnlyWhatRfc4180Asks) {
         EXPECT_EQ(csvField(text), field) << text;
 }
 
-// A spreadsheet shows a number of 16 digits or more rounded: an order number
-// goes as a text formula of its digits; anything else is an ordinary field.
-TEST(CsvOrderNumber, KeepsLongNumbersWhole) {
-    const std::pair<std::string, std::string> cases[] = {
-        {"3100000000000001", "=\"3100000000000001\""},
-        {"3141592653589793238", "=\"3141592653589793238\""},
-        {std::string(32, '9'), "=\"" + std::string(32, '9') + "\""},
-        {std::string(33, '9'), std::string(33, '9')},
-        {"=1+1", "'=1+1"},
-        {"31000\"),A1", "\"31000\"\"),A1\""},
-        {"", ""},
-    };
-    for (const auto& [orderId, field] : cases)
-        EXPECT_EQ(csvOrderNumber(orderId), field) << orderId;
-}
-
 JournalEntry rated(std::int64_t time, std::string buyer, std::string text, bool good,
                    RatingSource source, RatingOutcome outcome) {
     JournalEntry e;
@@ -71,7 +55,7 @@ JournalEntry rated(std::int64_t time, std::string buyer, std::string text, bool 
     return e;
 }
 
-TEST(HistoryCsv, WritesTheBytesASpreadsheetReadsWhole) {
+TEST(HistoryCsv, WritesTheBytesAProgramReads) {
     const test::TemporaryDirectory directory;
     test::MemoryJournal journal;
     const std::int64_t morning = localTimeOf(2026, 12, 11, 9, 5, 7).secondsSinceEpoch;
@@ -88,11 +72,11 @@ TEST(HistoryCsv, WritesTheBytesASpreadsheetReadsWhole) {
     EXPECT_EQ(done.rows, 2);
     EXPECT_EQ(readFileOrEmpty(file),
               "\xEF\xBB\xBF"
-              "时间,订单编号,买家,评价,来源,结果,内容,原因\r\n"
-              "2026-12-11 09:05:09,=\"3100000000000009\",\"a,\"\"b\"\"\",差评,菜单,无应答,"
-              "\"差评,\"\"理由\"\"\r\n第二行\",连接超时\r\n"
-              "2026-12-11 09:05:08,=\"3100000000000008\",快乐的小猫咪,好评,自动,成功,欢迎光临！,"
-              "\r\n");
+              "时间,订单编号,买家,评价,来源,结果,内容,原因,店铺\r\n"
+              "2026-12-11 09:05:09,3100000000000009,\"a,\"\"b\"\"\",差评,菜单,无应答,"
+              "\"差评,\"\"理由\"\"\r\n第二行\",连接超时,星光小店\r\n"
+              "2026-12-11 09:05:08,3100000000000008,快乐的小猫咪,好评,自动,成功,欢迎光临！,,"
+              "星光小店\r\n");
     EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write)
         << "a new export is the seller's alone";
@@ -101,6 +85,36 @@ TEST(HistoryCsv, WritesTheBytesASpreadsheetReadsWhole) {
               ExportFailure::cannotWrite);
     for (const auto& entry : fs::directory_iterator(directory.path()))
         EXPECT_FALSE(entry.path().string().ends_with(".part")) << entry.path();
+}
+
+// The file is for programs: an order number goes as its digits, however
+// many, and whatever else stands in its place is defused as any text is, so
+// that an order "number" never becomes a formula either.
+TEST(HistoryCsv, WritesOrderNumbersAsTheirDigitsAndDefusesTheRest) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"3100000000000001", "3100000000000001"},
+        {"3141592653589793238", "3141592653589793238"},
+        {std::string(40, '9'), std::string(40, '9')},
+        {"=1+1", "'=1+1"},
+        {"-3100000000000001", "'-3100000000000001"},
+        {"+86 3100", "'+86 3100"},
+        {"@A1", "'@A1"},
+        {"\t3100", "'\t3100"},
+        {"31000\"),A1", "\"31000\"\"),A1\""},
+    };
+    const test::TemporaryDirectory directory;
+    for (const auto& [orderId, field] : cases) {
+        test::MemoryJournal journal;
+        auto entry = rated(0, "b", "t", true, RatingSource::automatic, RatingOutcome::confirmed);
+        entry.orderId = orderId;
+        journal.record(entry);
+        const fs::path file = directory.path() / "orders.csv";
+        ASSERT_TRUE(exportHistoryCsv(journal, {}, file)) << orderId;
+        const std::string csv = readFileOrEmpty(file);
+        const std::string record = csv.substr(csv.find("\r\n") + 2);
+        EXPECT_EQ(record.rfind("1970-01-01 00:00:00," + field + ",b,", 0), 0u)
+            << orderId << " gave " << record;
+    }
 }
 
 // The export never writes through a link planted beside its file, keeps the
@@ -121,7 +135,7 @@ TEST(HistoryCsv, ReplacesSafelyAndRefusesTheJournal) {
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     ASSERT_TRUE(exportHistoryCsv(journal, {}, file));
     EXPECT_EQ(readFileOrEmpty(victim), "keep me");
-    EXPECT_NE(readFileOrEmpty(file).find("=\"3100000000000001\""), std::string::npos);
+    EXPECT_NE(readFileOrEmpty(file).find(",3100000000000001,"), std::string::npos);
     EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 

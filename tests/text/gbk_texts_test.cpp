@@ -119,6 +119,8 @@ TEST(GbkTexts, EachLiteralHoldsTheGbkBytesOfItsCharacters) {
         {gbk::retryAtText, "将于 "},
         {gbk::retryAtSuffix, " 自动重试。"},
         {gbk::causeColumn, "原因"},
+        {gbk::shopColumn, "店铺"},
+        {gbk::historySheetName, "评价记录"},
         {gbk::sessionLapsedCause, "登录已失效"},
         {gbk::noSuccessTextCause, "回答中没有“评价成功”"},
         {gbk::unreadableFormCause, "评价表单无法读取"},
