@@ -157,11 +157,11 @@ private slots:
         QTest::mouseClick(&window->exportButton(), Qt::LeftButton);
         QVERIFY(test::awaitModal());
         const std::string csv = tesmira::readFileOrEmpty(file.toStdString());
-        QVERIFY(csv.starts_with("\xEF\xBB\xBF时间,订单编号,买家,评价,来源,结果,内容,原因\r\n"));
+        QVERIFY(csv.starts_with("\xEF\xBB\xBF时间,订单编号,买家,评价,来源,结果,内容,原因,店铺\r\n"));
         QCOMPARE(std::count(csv.begin(), csv.end(), '\r'), 6);  // the titles and five rows
         QVERIFY(csv.find(",快乐的小猫咪,") != std::string::npos);
         QVERIFY(csv.find(",\"差评：拍下不付款, 说\"\"好\"\"\n又反悔\",") != std::string::npos);
-        QVERIFY(csv.find(",回答中没有“评价成功”\r\n") != std::string::npos);  // today's failure
+        QVERIFY(csv.find(",回答中没有“评价成功”,星光小店\r\n") != std::string::npos);  // today's failure
         QVERIFY(window->note().text().contains(QStringLiteral("已导出 5 条")));
     }
 
