@@ -38,19 +38,23 @@ void startedHidden(Program& program) {
     program.state.activity.startedHidden = true;
 }
 
-std::optional<OrderMenuTarget> showOrderMenu(Program& program, ListRole list) {
-    OrderList& control =
-        list == ListRole::pending ? program.controls.pendingList : program.controls.ratedList;
-    const std::vector<int> rows = control.selectedRows();
-    if (rows.empty()) {
+std::optional<OrderMenuTarget> orderMenuTarget(const OrderList& rows, ListRole list) {
+    const std::vector<int> selected = rows.selectedRows();
+    if (selected.empty())
         return std::nullopt;
+    OrderMenuTarget target{list, {}, {}};
+    for (const int row : selected) {
+        target.orderIds.push_back(rows.cellText(row, PendingColumn::orderId));
+        std::string buyer = rows.cellText(row, PendingColumn::buyerName);
+        if (!buyer.empty())
+            target.buyerNames.push_back(std::move(buyer));
     }
-    program.state.activeListName =
-        list == ListRole::pending ? gbk::pendingListName : gbk::ratedListName;
-    OrderMenuTarget target{list, {}};
-    for (const int row : rows)
-        target.orderIds.push_back(control.cellText(row, PendingColumn::orderId));
     return target;
+}
+
+void showOrderMenu(Program& program, const OrderMenuTarget& target) {
+    program.state.activeListName =
+        target.list == ListRole::pending ? gbk::pendingListName : gbk::ratedListName;
 }
 
 // The list tested for its selection is the one the menu was opened over; the
@@ -65,48 +69,33 @@ void copyOrderNumber(Program& program, const OrderMenuTarget& target) {
     say(program.state.activity, orderId + std::string(gbk::copiedSuffix));
 }
 
-namespace {
-
-std::set<std::string> buyersOf(const Program& program, const OrderMenuTarget& target) {
-    const OrderList& list = target.list == ListRole::pending ? program.controls.pendingList
-                                                             : program.controls.ratedList;
-    std::set<std::string> buyers;
-    for (const std::string& orderId : target.orderIds) {
-        std::string buyer = list.cellText(list.findRow(orderId), PendingColumn::buyerName);
-        if (!buyer.empty())
-            buyers.insert(std::move(buyer));
-    }
-    return buyers;
-}
-
-}  // namespace
-
 bool allRatedByHandOnly(const Program& program, const OrderMenuTarget& target) {
-    const std::set<std::string> buyers = buyersOf(program, target);
-    return !buyers.empty() && std::ranges::all_of(buyers, [&](const std::string& buyer) {
-        return program.state.handRatedBuyers.contains(buyer);
-    });
+    return !target.buyerNames.empty() &&
+           std::ranges::all_of(target.buyerNames, [&](const std::string& buyer) {
+               return program.state.handRatedBuyers.contains(buyer);
+           });
 }
 
-void switchRatedByHandOnly(Program& program, const OrderMenuTarget& target) {
-    const std::set<std::string> buyers = buyersOf(program, target);
-    if (buyers.empty() || program.state.accountName.empty())
+// The buyers are those the menu opened over: an order rated before the
+// command's turn still names its buyer.
+void switchRatedByHandOnly(Program& program, const OrderMenuTarget& target, bool add) {
+    if (target.buyerNames.empty() || program.state.accountName.empty())
         return;
-    const bool remove = allRatedByHandOnly(program, target);
+    const std::set<std::string> buyers(target.buyerNames.begin(), target.buyerNames.end());
     std::set<std::string> listed = program.state.handRatedBuyers;
     for (const std::string& buyer : buyers) {
-        if (remove)
-            listed.erase(buyer);
-        else
+        if (add)
             listed.insert(buyer);
+        else
+            listed.erase(buyer);
     }
     Controls& c = program.controls;
     const bool saved = saveHandRatedBuyers(program.settingsDirectory, program.state, listed);
     markRatedByHandOnly(program);
-    c.log.info(std::string(remove ? "buyers taken off" : "buyers put on") +
+    c.log.info(std::string(add ? "buyers put on" : "buyers taken off") +
                " the list of those rated by hand: " + std::to_string(buyers.size()));
     std::string status =
-        std::string(remove ? gbk::removedFromBuyerListPrefix : gbk::addedToBuyerListPrefix) +
+        std::string(add ? gbk::addedToBuyerListPrefix : gbk::removedFromBuyerListPrefix) +
         std::to_string(buyers.size()) + std::string(gbk::buyersUnit);
     if (!saved) {
         c.log.warning("the list of buyers rated by hand could not be written");

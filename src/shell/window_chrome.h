@@ -18,23 +18,30 @@ void restoreFromTray(Program& program);
 // any login: one balloon says that the seller must log in, and the tray's tip
 // says so until the session starts; a click on either shows the login pane.
 void startedHidden(Program& program);
-// What the order menu's commands act on: the list it opened over and the
-// orders selected there when it opened, in the list's order. Later clicks
-// change neither.
+// What the order menu's commands act on: the list the seller right-clicked
+// and the orders selected there then, in the list's order, with their
+// buyers as the list showed them. Later clicks, and handlers that run before
+// the menu's turn, change none of it.
 struct OrderMenuTarget {
     ListRole list;
     std::vector<std::string> orderIds;
+    std::vector<std::string> buyerNames;
 };
 
-// The target when the order menu is to open over `list`, which has selected
-// rows; the list is then the one a row command acts on. None opens no menu.
-std::optional<OrderMenuTarget> showOrderMenu(Program& program, ListRole list);
+// The target of a right click in `rows`, taken as the seller clicks; none,
+// and no menu, when no row is selected.
+std::optional<OrderMenuTarget> orderMenuTarget(const OrderList& rows, ListRole list);
+// The menu opens over its target, at its turn: that list is the one a row
+// command acts on.
+void showOrderMenu(Program& program, const OrderMenuTarget& target);
 // Copies the order number when the menu opened over one selected row.
 void copyOrderNumber(Program& program, const OrderMenuTarget& target);
-// The menu's "加入不自动评价名单 / 移出不自动评价名单": the buyers of the target's
-// orders come off the list of buyers rated by hand only when all of them
-// are on it, else they go on it.
+// The menu's "加入不自动评价名单 / 移出不自动评价名单", offered over the pending
+// list only, where automatic rating acts: named "移出" when every buyer of
+// the target is on the list of buyers rated by hand only. The command does
+// what its item said when the seller chose it: `add` puts the buyers on the
+// list, else takes them off.
 bool allRatedByHandOnly(const Program& program, const OrderMenuTarget& target);
-void switchRatedByHandOnly(Program& program, const OrderMenuTarget& target);
+void switchRatedByHandOnly(Program& program, const OrderMenuTarget& target, bool add);
 
 }  // namespace tesmira

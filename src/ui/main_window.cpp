@@ -198,7 +198,7 @@ void MainWindow::layOut() {
     copyOrderItem_ = orderMenu_.addAction(QStringLiteral("复制订单号"));
     orderMenu_.addSeparator();
     rateSelectedItem_ = orderMenu_.addAction(QStringLiteral("评价选中订单"));
-    orderMenu_.addSeparator();
+    handRatedSeparator_ = orderMenu_.addSeparator();
     handRatedItem_ = orderMenu_.addAction(QStringLiteral("加入不自动评价名单"));
 
     tray_.setMenu(&trayMenu_);
@@ -273,11 +273,17 @@ void MainWindow::connectEvents() {
 
     // A command acts on what the seller pointed at when they acted: the row
     // double-clicked, the rows selected when the menu opened.
+    // The rows the seller right-clicked over are taken now, not at the
+    // menu's turn: a tick holding the turn may rate them meanwhile.
     connect(&pendingView_, &QTreeWidget::customContextMenuRequested, this, [this](QPoint at) {
-        handle(handlerOf([this, at] { openOrderMenu(ListRole::pending, at); }));
+        if (auto target = orderMenuTarget(pendingList_, ListRole::pending))
+            handle(
+                handlerOf([this, at, target = std::move(*target)] { openOrderMenu(target, at); }));
     });
     connect(&ratedView_, &QTreeWidget::customContextMenuRequested, this, [this](QPoint at) {
-        handle(handlerOf([this, at] { openOrderMenu(ListRole::rated, at); }));
+        if (auto target = orderMenuTarget(ratedList_, ListRole::rated))
+            handle(
+                handlerOf([this, at, target = std::move(*target)] { openOrderMenu(target, at); }));
     });
     connect(&pendingView_, &QTreeWidget::itemDoubleClicked, this,
             [this, &program](QTreeWidgetItem* item) {
@@ -296,10 +302,13 @@ void MainWindow::connectEvents() {
             handle(
                 handlerOf([&program, target = *menuTarget_] { copyOrderNumber(program, target); }));
     });
+    // The item does what it said when the seller chose it.
     connect(handRatedItem_, &QAction::triggered, this, [this, &program] {
         if (menuTarget_)
-            handle(handlerOf(
-                [&program, target = *menuTarget_] { switchRatedByHandOnly(program, target); }));
+            handle(
+                handlerOf([&program, target = *menuTarget_, add = handRatedItem_->data().toBool()] {
+                    switchRatedByHandOnly(program, target, add);
+                }));
     });
     connect(rateSelectedItem_, &QAction::triggered, this, [this, &program] {
         if (menuTarget_)
@@ -311,17 +320,21 @@ void MainWindow::connectEvents() {
         handle(handlerOf([&program] { restoreFromTray(program); }));
     });
     trayMenu_.addAction(QStringLiteral("评价记录"), this, [this] { openHistory(); });
-    // Named for what a click does now; there is nothing to pause before a login.
+    // Named for what a click does as the menu shows, and doing that: two
+    // clicks on 暂停 before either's turn pause, they never cancel out.
     pauseItem_ = trayMenu_.addAction(QString(), this, [this, &program] {
-        handle(handlerOf([this, &program] {
-            switchAutoRating(program, !program.state.autoRateEnabled);
+        handle(handlerOf([this, &program, on = pauseItem_->data().toBool()] {
+            switchAutoRating(program, on);
             if (auto* settings = qobject_cast<SettingsWindow*>(settings_.data()))
                 settings->setAutoRatingOn(program.state.autoRateEnabled);
         }));
     });
     connect(&trayMenu_, &QMenu::aboutToShow, this, [this, &program] {
-        pauseItem_->setText(program.state.autoRateEnabled ? QStringLiteral("暂停自动评价")
-                                                          : QStringLiteral("恢复自动评价"));
+        const bool running = program.state.autoRateEnabled;
+        pauseItem_->setText(running ? QStringLiteral("暂停自动评价")
+                                    : QStringLiteral("恢复自动评价"));
+        pauseItem_->setData(!running);
+        // There is nothing to pause before a login.
         pauseItem_->setEnabled(!program.state.accountName.empty());
     });
     if (options_.offerAutostart) {
@@ -342,16 +355,22 @@ void MainWindow::connectEvents() {
     connect(history, &QShortcut::activated, this, [this] { openHistory(); });
 }
 
-void MainWindow::openOrderMenu(ListRole list, QPoint at) {
+void MainWindow::openOrderMenu(const OrderMenuTarget& target, QPoint at) {
+    const ListRole list = target.list;
     QTreeWidget& view = list == ListRole::pending ? pendingView_ : ratedView_;
-    menuTarget_ = showOrderMenu(*program_, list);
+    showOrderMenu(*program_, target);
+    menuTarget_ = target;
     rateSelectedItem_->setText(list == ListRole::pending ? QStringLiteral("好评选中订单")
                                                          : QStringLiteral("差评选中订单"));
-    handRatedItem_->setText(menuTarget_ && allRatedByHandOnly(*program_, *menuTarget_)
-                                ? QStringLiteral("移出不自动评价名单")
-                                : QStringLiteral("加入不自动评价名单"));
-    if (menuTarget_)
-        orderMenu_.popup(view.viewport()->mapToGlobal(at) + QPoint(3, 3));
+    // Automatic rating acts on the pending list only: over the other, the
+    // item would do nothing.
+    const bool listed = allRatedByHandOnly(*program_, target);
+    handRatedItem_->setText(listed ? QStringLiteral("移出不自动评价名单")
+                                   : QStringLiteral("加入不自动评价名单"));
+    handRatedItem_->setData(!listed);
+    handRatedItem_->setVisible(list == ListRole::pending);
+    handRatedSeparator_->setVisible(list == ListRole::pending);
+    orderMenu_.popup(view.viewport()->mapToGlobal(at) + QPoint(3, 3));
 }
 
 void MainWindow::openSettings() {

@@ -25,8 +25,8 @@
 #include "ui/browser_pane_control.h"
 #include "ui/exchange_off_thread.h"
 #include "ui/history_window.h"
-#include "ui/page_release.h"
 #include "ui/order_list_control.h"
+#include "ui/page_release.h"
 #include "ui/picture_scaler.h"
 #include "ui/small_controls.h"
 #include "ui/tray_icon_control.h"
@@ -146,13 +146,14 @@ private:
     BrowserPage* loginPage_;
     QWebEngineView loginView_;
     PageRelease pageRelease_;  // gives the pane's page back while nothing needs it
-    QLabel foreignStrip_;  // names the host of a page that is not the marketplace's
+    QLabel foreignStrip_;      // names the host of a page that is not the marketplace's
     QWidget statusBar_;
     QLabel statusFixedPart_, statusPart_;
     QMenu orderMenu_;
     QAction* copyOrderItem_;
     QAction* rateSelectedItem_;
     QAction* handRatedItem_;  // puts the buyers on the list of those rated by hand, or off
+    QAction* handRatedSeparator_;
     QMenu trayMenu_;
     QAction* autostartItem_ = nullptr;
     QAction* pauseItem_ = nullptr;  // pauses or resumes automatic rating
@@ -177,7 +178,7 @@ private:
     void connectEvents();
     // Runs `handler` through the queue, unless this window is gone by its turn.
     void handle(HandlerQueue::Handler handler);
-    void openOrderMenu(ListRole list, QPoint at);
+    void openOrderMenu(const OrderMenuTarget& target, QPoint at);
     void openSettings();
     void exportDiagnostics();
 };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "shell/lifecycle.h"
 #include "support/gbk_text.h"
 #include "support/program_fixture.h"
@@ -65,14 +67,14 @@ TEST_F(WindowChrome, WithoutATrayTheWindowGoesToTheTaskbar) {
 }
 
 TEST_F(WindowChrome, TheOrderMenuOpensOnlyOverSelectedRowsAndKeepsThem) {
-    EXPECT_FALSE(showOrderMenu(*program, ListRole::rated));
+    EXPECT_FALSE(openMenuOver(ListRole::rated));
     EXPECT_TRUE(program->state.activeListName.empty());
     ratedList.select({1});
-    const auto overRated = showOrderMenu(*program, ListRole::rated);
+    const auto overRated = openMenuOver(ListRole::rated);
     ASSERT_TRUE(overRated);
     EXPECT_EQ(program->state.activeListName, gbk("超级列表2"));
     pendingList.select({0, 2});
-    const auto overPending = showOrderMenu(*program, ListRole::pending);
+    const auto overPending = openMenuOver(ListRole::pending);
     ASSERT_TRUE(overPending);
     EXPECT_EQ(program->state.activeListName, gbk("超级列表1"));
     // What each menu acts on is what was selected when it opened.
@@ -80,6 +82,27 @@ TEST_F(WindowChrome, TheOrderMenuOpensOnlyOverSelectedRowsAndKeepsThem) {
     EXPECT_EQ(overRated->list, ListRole::rated);
     EXPECT_EQ(overRated->orderIds, std::vector<std::string>{"2002"});
     EXPECT_EQ(overPending->orderIds, (std::vector<std::string>{"1001", "1003"}));
+}
+
+// The menu's buyer-list item carries the buyers it opened over and what it
+// said: an order rated before the command's turn still puts its buyer on the
+// list, and 移出 never adds.
+TEST_F(WindowChrome, TheBuyerListItemActsOnTheBuyersItOpenedOverAsItSaid) {
+    program->state.accountName = gbk("店主");
+    pendingList.setCellText(0, PendingColumn::buyerName, gbk("老赖"));
+    pendingList.select({0});
+    const auto target = openMenuOver(ListRole::pending);
+    ASSERT_TRUE(target);
+    ASSERT_EQ(target->buyerNames.size(), 1u);
+    const std::string buyer = target->buyerNames.front();
+    pendingList.deleteRow(0);  // rated meanwhile
+    handle(handlerOf([&] { switchRatedByHandOnly(*program, *target, true); }));
+    EXPECT_EQ(program->state.handRatedBuyers, std::set<std::string>{buyer});
+    EXPECT_EQ(statusBar.parts[1], gbk("已加入不自动评价名单：1 位买家"));
+    handle(handlerOf([&] { switchRatedByHandOnly(*program, *target, true); }));
+    EXPECT_EQ(program->state.handRatedBuyers, std::set<std::string>{buyer}) << "still on it";
+    handle(handlerOf([&] { switchRatedByHandOnly(*program, *target, false); }));
+    EXPECT_TRUE(program->state.handRatedBuyers.empty());
 }
 
 TEST_F(WindowChrome, CopyingTakesTheCurrentRowOfTheListTheMenuWasOpenedOver) {
@@ -101,7 +124,7 @@ TEST_F(WindowChrome, CopyingTakesTheCurrentRowOfTheListTheMenuWasOpenedOver) {
         program->state.activity.message.reset();
         pendingList.select(c.pendingSelection);
         ratedList.select(c.ratedSelection);
-        const auto target = showOrderMenu(*program, c.menuOver);
+        const auto target = openMenuOver(c.menuOver);
         ASSERT_TRUE(target) << c.name;
         handle(handlerOf([&] { copyOrderNumber(*program, *target); }));
         EXPECT_EQ(clipboard.text, c.copied) << c.name;

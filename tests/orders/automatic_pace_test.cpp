@@ -60,7 +60,7 @@ TEST_F(AutomaticPace, RatingsComeSpacedTheNearestDeadlineFirst) {
             // A copy of an order number from the order menu, mid-tick.
             pendingList.select({0});
             ranAtOnce = handlers.run(handlerOf([this] {
-                if (auto target = showOrderMenu(*program, ListRole::pending))
+                if (auto target = openMenuOver(ListRole::pending))
                     copyOrderNumber(*program, *target);
             }));
         }
@@ -160,11 +160,11 @@ TEST_F(AutomaticPace, BuyersOnTheListAreLeftToTheSeller) {
     startWith({{1, "老赖"}, {2, "好买家"}, {0.5, "老赖"}});
     const auto target = [&](int row) {
         pendingList.select({row});
-        return *showOrderMenu(*program, ListRole::pending);
+        return *openMenuOver(ListRole::pending);
     };
     const int listed = pendingList.findRow("3100000000000010");
     ASSERT_FALSE(allRatedByHandOnly(*program, target(listed)));
-    handle(handlerOf([&] { switchRatedByHandOnly(*program, target(listed)); }));
+    handle(handlerOf([&] { switchRatedByHandOnly(*program, target(listed), true); }));
     EXPECT_EQ(statusBar.parts[1], gbk("已加入不自动评价名单：1 位买家"));
     EXPECT_TRUE(allRatedByHandOnly(*program, target(listed)));
 
@@ -183,7 +183,7 @@ TEST_F(AutomaticPace, BuyersOnTheListAreLeftToTheSeller) {
     doubleClick(ListRole::pending);
     EXPECT_EQ(postedOrders().size(), 2u) << "a rating by hand is not affected";
 
-    switchRatedByHandOnly(*program, target(pendingList.findRow("3100000000000010")));
+    switchRatedByHandOnly(*program, target(pendingList.findRow("3100000000000010")), false);
     EXPECT_EQ(pendingList.rowNote(0), "");
     loop.advance(60000);
     EXPECT_EQ(postedOrders().size(), 3u);

@@ -38,8 +38,15 @@ void ProgramTest::doubleClick(ListRole list) {
     });
 }
 
+std::optional<OrderMenuTarget> ProgramTest::openMenuOver(ListRole list) {
+    auto target = orderMenuTarget(list == ListRole::pending ? pendingList : ratedList, list);
+    if (target)
+        showOrderMenu(*program, *target);
+    return target;
+}
+
 bool ProgramTest::rateSelected(ListRole list) {
-    const auto target = showOrderMenu(*program, list);
+    const auto target = openMenuOver(list);
     if (!target)
         return false;
     handle([this, target = *target] { return rateSelectedOrders(*program, target); });

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "marketplace.h"
+#include "shell/window_chrome.h"
 #include "support/memory_controls.h"
 #include "support/memory_journal.h"
 #include "support/temporary_directory.h"
@@ -74,6 +75,9 @@ protected:
     void handle(HandlerQueue::Handler handler);
     // The seller double-clicks the current row of `list`.
     void doubleClick(ListRole list);
+    // The seller right-clicks `list`, and the order menu opens over what is
+    // selected there; none when nothing is.
+    std::optional<OrderMenuTarget> openMenuOver(ListRole list);
     // The seller opens the order menu over `list` and chooses "评价选中订单";
     // false when the menu did not open (no row selected).
     bool rateSelected(ListRole list);

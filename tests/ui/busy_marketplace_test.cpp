@@ -6,17 +6,23 @@
 // once, the exchange under way abandoned.
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QElapsedTimer>
+#include <QMenu>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
 
 #include "demo_scenario.h"
 #include "desktop_session.h"
+#include "settings/profile_file.h"
+#include "support/gbk_text.h"
+#include "ui/gbk_qt.h"
 #include "ui/settings_window.h"
 
 namespace test = tesmira::test;
 namespace ui = tesmira::ui;
+using tesmira::test::gbk;
 
 namespace {
 
@@ -183,6 +189,105 @@ private slots:
         QVERIFY(!closedMeanwhile);
         QTRY_VERIFY_WITH_TIMEOUT(opened.isNull(), 5000);  // closed after the save
         QCOMPARE(session->desktop->program().state.autoRateDays, 7);
+    }
+
+    // Commands given while a rating holds the turn do, at their own turn,
+    // what the seller saw when acting: the pause item chosen twice pauses,
+    // the settings' check box and then the tray's item both pause, and the
+    // buyer of an order rated meanwhile is still put on the list.
+    // New sales, a day from the end of their rating period by the program's
+    // clock, listed by a resync: the next tick rates them.
+    void listOrdersFallingDue(int count) {
+        static int sold = 0;
+        const std::int64_t started = tesmira::localTimeOf(2026, 12, 11, 9, 0, 0).secondsSinceEpoch;
+        const std::int64_t ahead = session->clock.now().secondsSinceEpoch - started;
+        session->marketplace->site().configure([&](marketsim::Scenario& s) {
+            for (int i = 0; i < count; ++i) {
+                marketsim::SeedOrder order;
+                order.orderId = "33000000000000" + std::to_string(10 + sold++);
+                order.buyerNick = gbk("新买家") + std::to_string(sold);
+                order.dealSecondsAgo = 14 * 86400 - ahead;
+                s.orders.push_back(order);
+            }
+        });
+        window().resyncTimer().tickNow();
+        QVERIFY(session->settle());
+    }
+
+    void commandsQueuedBehindARatingEndAsTheSellerLastSetThem() {
+        session->marketplace->site().configure(
+            [](marketsim::Scenario& s) { s.stallSeconds = 0.5; });
+        listOrdersFallingDue(3);
+        const tesmira::SharedState& state = session->desktop->program().state;
+        const std::filesystem::path config = session->settings.path() / "Config.ini";
+        const auto switchSaved = [&] {
+            return tesmira::readProfileString(config, state.accountName, gbk("启用自动评价"));
+        };
+        QTreeWidget& pending = window().pendingListView();
+        // The order the tick rates first: the fewest days left.
+        int first = 0;
+        for (int row = 1; row < pending.topLevelItemCount(); ++row)
+            if (pending.topLevelItem(row)->text(3).toDouble() <
+                pending.topLevelItem(first)->text(3).toDouble())
+                first = row;
+        const QString order = pending.topLevelItem(first)->text(0);
+        const std::string buyer = ui::toGbk(pending.topLevelItem(first)->text(1));
+        QVERIFY(!state.handRatedBuyers.contains(buyer));
+
+        window().autoRateTimer().tickNow();  // holds the turn at its first exchange
+        QVERIFY(!window().handlers().idle());
+        test::selectOnly(pending, first);
+        const QPoint at = pending.visualItemRect(pending.topLevelItem(first)).center();
+        QContextMenuEvent rightClick(QContextMenuEvent::Mouse, at,
+                                     pending.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(pending.viewport(), &rightClick);
+        for (int click = 0; click < 2; ++click) {
+            emit window().trayMenu().aboutToShow();
+            QCOMPARE(window().pauseItem()->text(), QStringLiteral("暂停自动评价"));
+            window().pauseItem()->trigger();
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(window().orderMenu().isVisible(), 30000);
+        QVERIFY2(pending.findItems(order, Qt::MatchExactly, 0).isEmpty(), "rated meanwhile");
+        QVERIFY(window().handRatedItem()->isVisible());
+        QCOMPARE(window().handRatedItem()->text(), QStringLiteral("加入不自动评价名单"));
+        window().handRatedItem()->trigger();
+        window().orderMenu().close();
+        QVERIFY(session->settle());
+        QVERIFY(!state.autoRateEnabled);
+        QCOMPARE(switchSaved(), "0");
+        QVERIFY(state.handRatedBuyers.contains(buyer));
+        QVERIFY(window().trayIcon().icon().toolTip().contains(QStringLiteral("自动评价已暂停")));
+
+        emit window().trayMenu().aboutToShow();
+        QCOMPARE(window().pauseItem()->text(), QStringLiteral("恢复自动评价"));
+        window().pauseItem()->trigger();
+        QVERIFY(session->settle());
+        QVERIFY(state.autoRateEnabled);
+
+        test::whenModalOpens([&](QWidget* modal) {
+            auto* settings = qobject_cast<ui::SettingsWindow*>(modal);
+            QVERIFY(settings != nullptr);
+            QVERIFY(settings->autoRatingBox().isChecked());
+            listOrdersFallingDue(2);
+            window().autoRateTimer().tickNow();
+            QVERIFY(!window().handlers().idle());
+            settings->autoRatingBox().click();  // cleared: paused, at its turn
+            emit window().trayMenu().aboutToShow();
+            QCOMPARE(window().pauseItem()->text(), QStringLiteral("暂停自动评价"));
+            window().pauseItem()->trigger();
+            QVERIFY(session->settle());
+            QVERIFY(!settings->autoRatingBox().isChecked());
+            settings->close();
+        });
+        QTest::mouseClick(&window().settingsButton(), Qt::LeftButton);
+        QVERIFY(test::awaitModal(60000));
+        QVERIFY(session->settle());
+        QVERIFY(!state.autoRateEnabled);
+        QCOMPARE(switchSaved(), "0");
+        emit window().trayMenu().aboutToShow();
+        window().pauseItem()->trigger();  // 恢复 for the tests after this one
+        QVERIFY(session->settle());
+        QVERIFY(state.autoRateEnabled);
     }
 
     // Alt+F4 in the middle of a rating: the program ends at once, the

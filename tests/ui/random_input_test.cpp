@@ -2,7 +2,9 @@
 // answers slowly and now and then not at all: double clicks, right clicks
 // and the order menu's commands, the settings window's saves and its close,
 // hiding into the tray and back, the history window and its export, the
-// timers' ticks and the days passing, in any order and at any moment; then a
+// tray's pause item, the timers' ticks and the days passing, in any order and
+// at any moment (the order menu's items include the list of buyers rated by
+// hand only); then a
 // close. After every action what the seller reads agrees with the program's
 // facts. The program must come back to its idle loop, end once, post no
 // order twice, post no text but one the seller set, write no file and no
@@ -88,7 +90,7 @@ public:
     bool daysSaved = false;
 
     void act() {
-        switch (pick(17)) {
+        switch (pick(18)) {
             case 0:
             case 1:
                 doubleClick(window().pendingListView());
@@ -135,6 +137,9 @@ public:
                 break;
             case 15:
                 answerBadRatingQuestion();
+                break;
+            case 16:
+                chooseThePauseItem();
                 break;
             default:
                 closePopups();
@@ -263,6 +268,13 @@ private:
             return;
         QTest::mouseClick(pick(2) == 0 ? &question->rateButton() : &question->cancelButton(),
                           Qt::LeftButton);
+    }
+
+    // The tray's item, as it reads when its menu shows.
+    void chooseThePauseItem() {
+        emit window().trayMenu().aboutToShow();
+        if (window().pauseItem()->isEnabled())
+            window().pauseItem()->trigger();
     }
 
     void closePopups() {
