@@ -125,15 +125,23 @@ std::string versionsText(const std::string& qtVersion) {
 }
 
 int diagnosticsCommand(const CommandLine& line, const std::filesystem::path& logDirectory,
-                       const std::string& versions) {
-    const std::string failure =
-        writeDiagnosticsArchive(line.exportFile, {{"versions.txt", versions}}, logDirectory);
-    if (!failure.empty()) {
+                       const std::string& versions, const ProgramFiles& own) {
+    const DiagnosticsArchive done =
+        writeDiagnosticsArchive(line.exportFile, {{"versions.txt", versions}}, logDirectory, own);
+    if (done.refused) {
+        std::fprintf(stderr, "tesmira: %s is one of the program's own files; choose another\n",
+                     line.exportFile.c_str());
+        return 1;
+    }
+    if (!done.failure.empty()) {
         std::fprintf(stderr, "tesmira: %s cannot be written: %s\n", line.exportFile.c_str(),
-                     failure.c_str());
+                     done.failure.c_str());
         return 1;
     }
     std::printf("tesmira: diagnostics written to %s\n", line.exportFile.c_str());
+    if (done.logMissing)
+        std::printf("tesmira: no log was found in %s: the archive holds the versions only\n",
+                    logDirectory.c_str());
     return 0;
 }
 

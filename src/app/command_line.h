@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "log/diagnostics_archive.h"
 #include "text/local_time.h"
 
 namespace tesmira {
@@ -43,8 +44,9 @@ int exportHistoryCommand(const CommandLine& line, const std::filesystem::path& j
 std::string versionsText(const std::string& qtVersion);
 
 // Writes the diagnostics archive the command line asked for: the log files
-// in `logDirectory` and the versions. The process's exit code.
+// in `logDirectory` and the versions, never in the place of the program's
+// own files; says when no log was found. The process's exit code.
 int diagnosticsCommand(const CommandLine& line, const std::filesystem::path& logDirectory,
-                       const std::string& versions);
+                       const std::string& versions, const ProgramFiles& own);
 
 }  // namespace tesmira

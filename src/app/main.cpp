@@ -42,8 +42,9 @@ int main(int argc, char** argv) {
     const std::filesystem::path logDirectory =
         tesmira::logDirectoryFor(settingsDirectory, tesmira::programDirectory(), "tesmira");
     if (line.action == tesmira::CommandLine::Action::diagnostics)
-        return tesmira::diagnosticsCommand(line, logDirectory,
-                                           tesmira::versionsText(tesmira::ui::qtVersionText()));
+        return tesmira::diagnosticsCommand(
+            line, logDirectory, tesmira::versionsText(tesmira::ui::qtVersionText()),
+            {tesmira::journalFileIn(dataDirectory), settingsDirectory});
 
     return tesmira::ui::runDesktop(argc, argv, [&] {
         tesmira::ui::DesktopConfig config;

@@ -397,14 +397,20 @@ void MainWindow::exportDiagnostics() {
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->selectFile(QStringLiteral("tesmira-diagnostics.tar.gz"));
     connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& file) {
-        const std::string failure = writeDiagnosticsArchive(
-            file.toStdString(), {{"versions.txt", options_.versions}}, options_.logDirectory);
-        tray_.icon().showMessage(
-            QStringLiteral("Tesmira"),
-            failure.empty()
-                ? QStringLiteral("诊断信息已导出到 %1").arg(file)
-                : QStringLiteral("无法导出诊断信息：%1").arg(QString::fromStdString(failure)),
-            failure.empty() ? QSystemTrayIcon::Information : QSystemTrayIcon::Warning, 5000);
+        const DiagnosticsArchive done = writeDiagnosticsArchive(
+            file.toStdString(), {{"versions.txt", options_.versions}}, options_.logDirectory,
+            {program_->controls.journal.file(), program_->settingsDirectory});
+        const bool written = done.failure.empty();
+        QString said =
+            written ? QStringLiteral("诊断信息已导出到 %1").arg(file)
+            : done.refused
+                ? QStringLiteral("无法导出诊断信息：%1 是本程序自己的文件，请另选").arg(file)
+                : QStringLiteral("无法导出诊断信息：%1").arg(QString::fromStdString(done.failure));
+        if (written && done.logMissing)
+            said += QStringLiteral("（没有找到日志文件，只有版本信息）");
+        tray_.icon().showMessage(QStringLiteral("Tesmira"), said,
+                                 written ? QSystemTrayIcon::Information : QSystemTrayIcon::Warning,
+                                 5000);
     });
     dialog->open();
 }

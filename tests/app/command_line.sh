@@ -45,6 +45,7 @@ check 0 out "0 ratings written to $work/history.XLSX"       --export-history "$w
 check 2 err "--diagnostics needs the archive file to write" --diagnostics
 check 1 err "cannot be written"                             --diagnostics "$work/no/such/dir/d.tar.gz"
 check 0 out "diagnostics written to $work/d.tar.gz"         --diagnostics "$work/d.tar.gz"
+check 1 err "one of the program's own files"                --diagnostics "$work/data/Tesmira/journal.sqlite"
 [ "$failures" -eq 0 ] || exit 1
 
 # The archive holds the versions of the program and of its libraries.
@@ -53,6 +54,9 @@ tar -xzOf "$work/d.tar.gz" versions.txt | grep -q "^SQLite "
 tar -xzOf "$work/d.tar.gz" versions.txt | grep -q "^libcurl/"
 
 [ -f "$work/data/Tesmira/journal.sqlite" ]
+[ "$(head -c 6 "$work/data/Tesmira/journal.sqlite")" = "SQLite" ]  # not replaced by an archive
+# Its log, or a note that none was found.
+tar -tzf "$work/d.tar.gz" | grep -qE "^(log/|log-missing.txt$)"
 # The seller's alone: the data folder, the journal, a new export.
 [ "$(stat -c %a "$work/data/Tesmira")" = 700 ]
 [ "$(stat -c %a "$work/data/Tesmira/journal.sqlite")" = 600 ]

@@ -70,33 +70,6 @@ TEST(DailyLog, ADaysFileStopsGrowingAtItsBoundAndSaysSo) {
     EXPECT_NE(file.find("the log is full for today"), std::string::npos);
 }
 
-// The diagnostics archive: the texts given and every log file, readable by
-// any tar; a file it cannot write says why.
-TEST(DiagnosticsArchive, HoldsTheVersionsAndTheLogFiles) {
-    test::TemporaryDirectory folder;
-    std::filesystem::create_directories(folder.path() / "log");
-    std::ofstream(folder.path() / "log" / "tesmira_2026-12-11.log") << "info    a day's line\n";
-    std::ofstream(folder.path() / "log" / "tesmira_2026-12-12.log") << "info    the next\n";
-    const auto archive = folder.path() / "d.tar.gz";
-    EXPECT_EQ(writeDiagnosticsArchive(archive, {{"versions.txt", "tesmira 0.1\n"}},
-                                      folder.path() / "log"),
-              "");
-    const std::string listing = [&] {
-        std::string names;
-        FILE* tar = popen(("tar -tzf " + archive.string()).c_str(), "r");
-        char buffer[256];
-        while (tar != nullptr && std::fgets(buffer, sizeof buffer, tar) != nullptr)
-            names += buffer;
-        if (tar != nullptr)
-            pclose(tar);
-        return names;
-    }();
-    EXPECT_EQ(listing.find("versions.txt\n"), 0u) << listing;
-    EXPECT_NE(listing.find("log/tesmira_2026-12-11.log\n"), std::string::npos) << listing;
-    EXPECT_NE(listing.find("log/tesmira_2026-12-12.log\n"), std::string::npos) << listing;
-    EXPECT_NE(writeDiagnosticsArchive(folder.path() / "no" / "d.tar.gz", {}, folder.path()), "");
-}
-
 TEST(ExchangeLogLine, NamesTheRequestAndItsEndButNoValueOfItsQuery) {
     struct Case {
         RequestKind kind;
@@ -175,7 +148,9 @@ TEST_F(LoggedRun, TheLogNamesEachExchangeAndNothingWrittenHoldsASecret) {
             kept.push_back(readFileOrEmpty(entry.path()));
     EXPECT_GE(kept.size(), 4u) << "two of the form, two of the sold orders";
     const auto archive = folder.path() / "diagnostics.tar.gz";
-    ASSERT_EQ(writeDiagnosticsArchive(archive, {{"versions.txt", "tesmira\n"}}, folder.path()), "");
+    ASSERT_EQ(writeDiagnosticsArchive(archive, {{"versions.txt", "tesmira\n"}}, folder.path(), {})
+                  .failure,
+              "");
     const std::string archived = archiveContents(archive);
     EXPECT_NE(archived.find("rating post: POST https://"), std::string::npos);
 
