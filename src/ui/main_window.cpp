@@ -268,6 +268,8 @@ void MainWindow::connectEvents() {
             [this, &program] { handle(handlerOf([&program] { minimizeToTray(program); })); });
     // Ending the program does not wait for its turn: it closes the queue.
     connect(&closeButton_, &QPushButton::clicked, this, [&program] { quitProgram(program); });
+    windowManagerClose_ =
+        std::make_unique<WindowManagerClose>(*this, [&program] { quitProgram(program); });
     connect(&settingsButton_, &QPushButton::clicked, this,
             [this] { handle(handlerOf([this] { openSettings(); })); });
 

@@ -30,6 +30,7 @@
 #include "ui/picture_scaler.h"
 #include "ui/small_controls.h"
 #include "ui/tray_icon_control.h"
+#include "ui/window_manager_close.h"
 
 class QWebEngineProfile;
 
@@ -158,6 +159,7 @@ private:
     QAction* autostartItem_ = nullptr;
     QAction* pauseItem_ = nullptr;  // pauses or resumes automatic rating
     std::unique_ptr<HistoryWindow> history_;
+    std::unique_ptr<WindowManagerClose> windowManagerClose_;
 
     OrderListControl pendingList_, ratedList_;
     StatusBarControl status_;

@@ -551,6 +551,39 @@ private slots:
         QVERIFY(w.loginBrowserView().isVisible());
     }
 
+    // Alt+F4 through the window manager ends the program while a rating
+    // holds the turn and the settings window, modal to the main window, is
+    // open: a close Qt would drop for a window so blocked.
+    void altF4EndsTheProgramWhateverIsOpenOrUnderWay() {
+        marketsim::Scenario scenario = marketsim::demoScenario(36);  // orders due at once
+        scenario.faults = {{marketsim::Endpoint::rateForm, marketsim::FaultKind::stall}};
+        scenario.stallSeconds = 3;
+        test::DesktopSession closing(std::move(scenario));
+        ui::MainWindow& w = closing.window();
+        QVERIFY(closing.awaitLoginForm(pageLoad));
+        closing.logInThroughThePane();
+        QTRY_VERIFY_WITH_TIMEOUT(test::isRunning(closing.status()), pageLoad);
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+
+        QTest::mouseClick(&w.settingsButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(w.settingsWindow() != nullptr && w.settingsWindow()->isVisible(),
+                                 10000);
+        w.autoRateTimer().tickNow();  // its first rating waits 3 s for the form
+        QTRY_VERIFY_WITH_TIMEOUT(!w.handlers().idle(), 5000);
+
+        const QPoint over = w.mapToGlobal(QPoint(w.width() / 2, w.height() - 40));
+        QProcess keys;
+        keys.start(QStringLiteral("xdotool"),
+                   {QStringLiteral("mousemove"), QString::number(over.x()),
+                    QString::number(over.y()), QStringLiteral("sleep"), QStringLiteral("0.3"),
+                    QStringLiteral("key"), QStringLiteral("alt+F4")});
+        QVERIFY(keys.waitForFinished(10000));
+        QCOMPARE(keys.exitCode(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(closing.endRequests, 1, 5000);
+        QVERIFY(w.handlers().closed());
+        QVERIFY(closing.desktop->cookies().cookies().empty());
+    }
+
     // The tray menu's "开机自动启动" writes the session's autostart entry, which
     // starts the program hidden in the tray, and takes it away again.
     void theTrayMenuStartsTheProgramWithTheSessionOrNot() {
