@@ -364,8 +364,10 @@ void MainWindow::openOrderMenu(const OrderMenuTarget& target, QPoint at) {
     menuTarget_ = target;
     rateSelectedItem_->setText(list == ListRole::pending ? QStringLiteral("好评选中订单")
                                                          : QStringLiteral("差评选中订单"));
-    // Automatic rating acts on the pending list only: over the other, the
-    // item would do nothing.
+    // An order number is copied from one row; over several the item would
+    // do nothing, and so would the buyer list's over the rated list, which
+    // automatic rating leaves alone.
+    copyOrderItem_->setVisible(target.orderIds.size() == 1);
     const bool listed = allRatedByHandOnly(*program_, target);
     handRatedItem_->setText(listed ? QStringLiteral("移出不自动评价名单")
                                    : QStringLiteral("加入不自动评价名单"));
