@@ -1,7 +1,7 @@
 #include "orders/request_chain.h"
 
-#include "orders/resync.h"
 #include "rating/journal_record.h"
+#include "session/read_schedule.h"
 
 namespace tesmira {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "core/order_menu_target.h"
 #include "core/program.h"
-#include "shell/window_chrome.h"
 
 namespace tesmira {
 

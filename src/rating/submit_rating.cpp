@@ -6,8 +6,8 @@
 #include "rating/rating_backoff.h"
 #include "session/marketplace_exchange.h"
 #include "session/page_checks.h"
+#include "session/problem_words.h"
 #include "session/session_lapse.h"
-#include "shell/activity_line.h"
 #include "text/gbk_texts.h"
 #include "text/response_text.h"
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 
-#include "orders/resync.h"
+#include "session/problem_words.h"
+#include "session/read_schedule.h"
 #include "session/session_lapse.h"
-#include "shell/activity_line.h"
 #include "text/gbk_texts.h"
 
 namespace tesmira {

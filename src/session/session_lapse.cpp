@@ -1,7 +1,7 @@
 #include "session/session_lapse.h"
 
-#include "orders/resync.h"
 #include "pages/page_addresses.h"
+#include "session/read_schedule.h"
 
 namespace tesmira {
 namespace {

@@ -27,10 +27,4 @@ bool activityWorking(const SharedState& state);
 // balloon for a state entered that the seller must act on.
 void present(Program& program);
 
-// The line that names a page the program cannot read.
-std::string unreadableLine(PageKind page);
-
-std::string_view connectionFailureWords(ConnectionFailure failure);
-std::string_view pageName(PageKind page);
-
 }  // namespace tesmira

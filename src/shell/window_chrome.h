@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/order_menu_target.h"
 #include "core/program.h"
 
 namespace tesmira {
@@ -18,16 +19,6 @@ void restoreFromTray(Program& program);
 // any login: one balloon says that the seller must log in, and the tray's tip
 // says so until the session starts; a click on either shows the login pane.
 void startedHidden(Program& program);
-// What the order menu's commands act on: the list the seller right-clicked
-// and the orders selected there then, in the list's order, with their
-// buyers as the list showed them. Later clicks, and handlers that run before
-// the menu's turn, change none of it.
-struct OrderMenuTarget {
-    ListRole list;
-    std::vector<std::string> orderIds;
-    std::vector<std::string> buyerNames;
-};
-
 // The target of a right click in `rows`, taken as the seller clicks; none,
 // and no menu, when no row is selected.
 std::optional<OrderMenuTarget> orderMenuTarget(const OrderList& rows, ListRole list);

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "session/login_watcher.h"
 #include "session/reachability.h"
 #include "shell/lifecycle.h"
+#include "shell/login_watcher.h"
 
 namespace tesmira::test {
 

@@ -1,4 +1,4 @@
-#include "session/session_start.h"
+#include "shell/session_start.h"
 
 #include "orders/resync.h"
 #include "orders/sold_orders_query.h"

@@ -1,4 +1,4 @@
-#include "session/session_start.h"
+#include "shell/session_start.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "session/login_watcher.h"
+#include "shell/login_watcher.h"
 
 #include <gtest/gtest.h>
 

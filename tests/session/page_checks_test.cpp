@@ -11,7 +11,7 @@
 #include <algorithm>
 
 #include "pages/masked_page.h"
-#include "shell/activity_line.h"
+#include "session/problem_words.h"
 #include "support/gbk_text.h"
 #include "support/program_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "session/login_watcher.h"
+#include "shell/login_watcher.h"
 
 #include "orders/deadline_lookup.h"
 #include "orders/request_chain.h"
@@ -6,8 +6,8 @@
 #include "session/page_checks.h"
 #include "session/reachability.h"
 #include "session/session_lapse.h"
-#include "session/session_start.h"
 #include "shell/lifecycle.h"
+#include "shell/session_start.h"
 
 namespace tesmira {
 
