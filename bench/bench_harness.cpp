@@ -12,9 +12,9 @@ namespace tesmira::bench {
 
 Harness::Harness(marketsim::Scenario scenario, HttpRequestOptions requestOptions,
                  EventLog* eventLog)
-    : autoTimer(loop, [this] { handlers.run([this] { return autoRateTick(*program); }); }),
+    : autoTimer(loop, [this] { handlers.run([this] { return autoRateTick(*shop); }); }),
       refreshTimer(loop, [] {}),  // the pane's reload is no work of the program's
-      resyncTimer(loop, [this] { handlers.run([this] { return resyncTick(*program); }); }),
+      resyncTimer(loop, [this] { handlers.run([this] { return resyncTick(*shop); }); }),
       paneRetryTimer(loop, [] {}),  // the pane reaches the simulator
       options(std::move(requestOptions)) {
     marketplace = std::make_unique<marketsim::Marketplace>(std::move(scenario));
@@ -23,7 +23,7 @@ Harness::Harness(marketsim::Scenario scenario, HttpRequestOptions requestOptions
     options.extraCaFile = marketplace->caFile();
     options.userAgent = "Tesmira bench";
     pane = std::make_unique<test::MemoryPane>(loop, cookies, options);
-    program = std::make_unique<Program>(Program{
+    shop = std::make_unique<Shop>(Shop{
         .state = {},
         .hosts = marketplace->hosts(),
         .settingsDirectory = "/nonexistent",
@@ -32,17 +32,17 @@ Harness::Harness(marketsim::Scenario scenario, HttpRequestOptions requestOptions
             Controls{pending, rated, status, autoTimer, refreshTimer, resyncTimer, paneRetryTimer,
                      *pane, popup, confirmation, clipboard, tray, handlers, window, pictures,
                      loop.clock, journal, eventLog != nullptr ? *eventLog : log}});
-    popup.program = program.get();
-    createHttpRequest(*program, options);
+    popup.shop = shop.get();
+    createHttpRequest(*shop, options);
     const marketsim::Account account;
-    program->state.httpRequest->exchangeNow(
-        "POST", "https://" + program->hosts.loginHost + "/member/login.jhtml",
+    shop->state.httpRequest->exchangeNow(
+        "POST", "https://" + shop->hosts.loginHost + "/member/login.jhtml",
         {{"Content-Type", "application/x-www-form-urlencoded"}},
         "TPL_username=" + account.loginName + "&TPL_password=" + account.password);
-    program->state.sellerNumId = account.numericId;
-    program->state.accountName = account.accountName;
-    program->state.goodRateText = "good";
-    program->state.autoRateDays = 5;
+    shop->state.sellerNumId = account.numericId;
+    shop->state.accountName = account.accountName;
+    shop->state.goodRateText = "good";
+    shop->state.autoRateDays = 5;
 }
 
 void Harness::run(HandlerQueue::Handler handler) {

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "core/program.h"
+#include "core/shop.h"
 #include "marketplace.h"
 #include "net/http_exchange.h"
 #include "support/memory_controls.h"
@@ -46,7 +46,7 @@ struct Harness {
     test::MemoryJournal journal;
     test::MemoryLog log;
     std::unique_ptr<marketsim::Marketplace> marketplace;
-    std::unique_ptr<Program> program;
+    std::unique_ptr<Shop> shop;
     HandlerQueue handlers{noWait};
 
     // Runs a handler through the queue, and everything it sets off.

@@ -95,7 +95,7 @@ int session(int port, int httpPort, const std::string& caFile) {
     auto awakeAt = Clock::now();
     std::chrono::microseconds waitAtAwake{0}, longest{0};
     const auto networkWait = [&] {
-        const auto& request = program.program().state.httpRequest;
+        const auto& request = program.shop().state.httpRequest;
         return request ? request->networkWait() : std::chrono::microseconds{0};
     };
     QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();

@@ -69,7 +69,7 @@ void acceptTheMarketplacesCertificates(QWebEnginePage& page, const std::string& 
 }
 
 bool ordersListed(ui::DesktopProgram& program) {
-    return !program.program().state.accountName.empty() &&
+    return !program.shop().state.accountName.empty() &&
            program.window().autoRateTimer().interval() != 0;
 }
 

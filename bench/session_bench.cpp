@@ -36,7 +36,7 @@ void queryChain() {
 
     const double start = threadSeconds();
     const auto wallStart = std::chrono::steady_clock::now();
-    harness.run([&] { return querySoldOrders(*harness.program, 1); });
+    harness.run([&] { return querySoldOrders(*harness.shop, 1); });
     const double cpu = threadSeconds() - start;
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
@@ -96,9 +96,9 @@ void automaticTick() {
         const int row = harness.pending.insertRow(harness.pending.rowCount(), order.orderId);
         harness.pending.setCellText(row, 2, dealTime);
     }
-    const long connectionsBefore = harness.program->state.httpRequest->connectionsOpened();
+    const long connectionsBefore = harness.shop->state.httpRequest->connectionsOpened();
     const double start = threadSeconds();
-    harness.run([&] { return autoRateTick(*harness.program); });
+    harness.run([&] { return autoRateTick(*harness.shop); });
     const double cpu = threadSeconds() - start;
     const auto ratings = harness.marketplace->site().ratings().size();
     std::printf(
@@ -106,7 +106,7 @@ void automaticTick() {
         "%ld connections opened for them (goal: one for the forms, and one for each rating "
         "post, which never goes on a kept-alive connection so that it cannot be sent twice)\n",
         ratings, orders, cpu / orders * 1e6,
-        harness.program->state.httpRequest->connectionsOpened() - connectionsBefore);
+        harness.shop->state.httpRequest->connectionsOpened() - connectionsBefore);
     for (const auto& [host, count] : harness.marketplace->log().connectionsPerHost()) {
         std::printf("figure:   TLS connections accepted by %s: %d\n", host.c_str(), count);
     }

@@ -134,8 +134,8 @@ int programInTheTray(int port, int httpPort, const std::string& caFile, int relo
     Measurement measurement(
         [&] {
             // The lists are in and the timers run: the session has started.
-            if (program.program().state.accountName.empty() ||
-                window.refreshTimer().interval() == 0 || !quiet())
+            if (program.shop().state.accountName.empty() || window.refreshTimer().interval() == 0 ||
+                !quiet())
                 return false;
             // Where a notification area runs, the minimize button does this.
             window.setWindowVisible(false);

@@ -58,13 +58,13 @@ void tickAtLatency(double latency) {
     const auto one = Clock::now();
     harness.run([&] {
         return bench::discard(
-            attemptRating(*harness.program, scenario.orders[0].orderId, "good", RatingKind::good));
+            attemptRating(*harness.shop, scenario.orders[0].orderId, "good", RatingKind::good));
     });
     const double oneRating = secondsSince(one);
 
     listOrders(harness, {scenario.orders.begin() + 1, scenario.orders.end()}, 12);
     const auto tick = Clock::now();
-    harness.run([&] { return autoRateTick(*harness.program); });
+    harness.run([&] { return autoRateTick(*harness.shop); });
     const double held = secondsSince(tick);
     std::printf(
         "figure: a tick rating %d due orders at %.0f ms a request holds the thread %.2f s, "
@@ -84,13 +84,13 @@ void tickWithTheRatingHostStalled() {
     bench::Harness harness(scenario);
 
     const auto one = Clock::now();
-    harness.program->state.httpRequest->exchangeNow(
-        "get", "https://" + harness.program->hosts.rateHost + "/remarkBuyer.jhtml?tradeID=1");
+    harness.shop->state.httpRequest->exchangeNow(
+        "get", "https://" + harness.shop->hosts.rateHost + "/remarkBuyer.jhtml?tradeID=1");
     const double oneExchange = secondsSince(one);
 
     listOrders(harness, scenario.orders, 12);
     const auto tick = Clock::now();
-    harness.run([&] { return autoRateTick(*harness.program); });
+    harness.run([&] { return autoRateTick(*harness.shop); });
     const double held = secondsSince(tick);
     std::printf(
         "figure: a tick of %d due orders with the rating host stalled holds the thread %.2f s, "
@@ -105,7 +105,7 @@ void resyncRequestsPerHour() {
     marketsim::Scenario scenario;
     scenario.orders = marketsim::Scenario::sampleOrders(orders, 1, 0.2);  // 1 to 9.3 days old
     bench::Harness harness(scenario);
-    harness.run([&] { return querySoldOrders(*harness.program, 1); });
+    harness.run([&] { return querySoldOrders(*harness.shop, 1); });
     int pagesOfOneRead = 0;
     for (const auto& logged : harness.marketplace->log().requests())
         pagesOfOneRead += logged.path() == "/trade/itemlist/list_sold_items.htm";
@@ -137,8 +137,8 @@ void memoryWhileAnswering(FaultKind fault, const char* what) {
         }
     });
     const auto start = Clock::now();
-    const std::string body = harness.program->state.httpRequest->exchangeNow(
-        "get", "https://" + harness.program->hosts.rateHost + "/remarkBuyer.jhtml?tradeID=1");
+    const std::string body = harness.shop->state.httpRequest->exchangeNow(
+        "get", "https://" + harness.shop->hosts.rateHost + "/remarkBuyer.jhtml?tradeID=1");
     const double seconds = secondsSince(start);
     done = true;
     sampler.join();
@@ -192,7 +192,7 @@ void loggingCost() {
         bench::Harness harness(scenario, {}, &timed);
         listOrders(harness, scenario.orders, 12);
         const double before = bench::threadSeconds();
-        harness.run([&] { return autoRateTick(*harness.program); });
+        harness.run([&] { return autoRateTick(*harness.shop); });
         const double seconds = bench::threadSeconds() - before;
         if (harness.marketplace->site().ratingCount() != due)
             std::abort();

@@ -18,21 +18,21 @@ constexpr int pauseAfterEachOrderMs = 1000;
 
 }  // namespace
 
-void sortPendingByTime(Program& program, int column) {
-    program.controls.pendingList.sortRows(
+void sortPendingByTime(Shop& shop, int column) {
+    shop.controls.pendingList.sortRows(
         column, [](std::string_view a, std::string_view b) { return compareTimes(a, b) < 0; });
 }
 
-Task<bool> lookUpDeadlines(Program& program) {
-    Controls& c = program.controls;
-    RequestChain chain(program, ChainKind::deadlines);
+Task<bool> lookUpDeadlines(Shop& shop) {
+    Controls& c = shop.controls;
+    RequestChain chain(shop, ChainKind::deadlines);
     c.refreshTimer.setInterval(0);
     c.autoRateTimer.setInterval(0);
 
     // Rows removed during a pause move the later ones up; those are taken up
     // by a later run, and indexes past the end read as empty and are skipped.
     const int rowCount = c.pendingList.rowCount();
-    Activity& activity = program.state.activity;
+    Activity& activity = shop.state.activity;
     activity.dealTimesRead = 0;
     activity.dealTimesToRead = 0;
     for (int i = 0; i < rowCount; ++i)
@@ -43,18 +43,18 @@ Task<bool> lookUpDeadlines(Program& program) {
             continue;
         }
         const std::string page = responseText(co_await marketplaceExchange(
-            program, RequestKind::orderDetail, "get",
-            "https://" + program.hosts.buyerTradeHost +
+            shop, RequestKind::orderDetail, "get",
+            "https://" + shop.hosts.buyerTradeHost +
                 "/trade/detail/trade_order_detail.htm?biz_order_id=" + encodeFormValue(orderId)));
         const auto dealTime = page.empty() ? std::nullopt : readDealTime(page);
         if (dealTime)
-            pageRead(program, PageKind::orderDetail);
-        else if (!page.empty() && answeredWhole(program))
-            pageNotRead(program, PageKind::orderDetail, orderId, page);
+            pageRead(shop, PageKind::orderDetail);
+        else if (!page.empty() && answeredWhole(shop))
+            pageNotRead(shop, PageKind::orderDetail, orderId, page);
         if (!dealTime) {
             chain.endedEarly();
             co_await c.handlers.pause(0);  // the events that came meanwhile run first
-            c.loginBrowser.navigate("https://" + program.hosts.tradeHost +
+            c.loginBrowser.navigate("https://" + shop.hosts.tradeHost +
                                     "/trade/detail/trade_item_detail.htm");
             co_return false;
         }
@@ -73,7 +73,7 @@ Task<bool> lookUpDeadlines(Program& program) {
         if (chain.outdated())
             co_return false;  // the rows are another account's now
     }
-    sortPendingByTime(program, PendingColumn::dealTime);
+    sortPendingByTime(shop, PendingColumn::dealTime);
     c.refreshTimer.setInterval(120000);
     c.autoRateTimer.setInterval(autoRatePeriodMs);
     co_return true;

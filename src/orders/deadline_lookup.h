@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/program.h"
+#include "core/shop.h"
 
 namespace tesmira {
 
@@ -13,9 +13,9 @@ namespace tesmira {
 // time and starts both timers. Stops at the first page that fails and sends
 // the pane to a trade page, whose load resumes the lookup (login watcher).
 // True when every row was done. Other handlers run in its pauses.
-Task<bool> lookUpDeadlines(Program& program);
+Task<bool> lookUpDeadlines(Shop& shop);
 
 // Sorts pendingList by the time texts of `column`, earliest first.
-void sortPendingByTime(Program& program, int column);
+void sortPendingByTime(Shop& shop, int column);
 
 }  // namespace tesmira

@@ -23,18 +23,17 @@ namespace {
 enum class RowAfterTry { rated, mayBeRated, gone, stays, staysAndHold };
 
 // One due order's automatic rating; what becomes of its row.
-Task<RowAfterTry> rateDueOrder(Program& program, std::string orderId, std::string text,
-                               double days) {
-    RecoveryState& recovery = program.state.recovery;
-    const std::int64_t now = program.controls.clock.now().secondsSinceEpoch;
+Task<RowAfterTry> rateDueOrder(Shop& shop, std::string orderId, std::string text, double days) {
+    RecoveryState& recovery = shop.state.recovery;
+    const std::int64_t now = shop.controls.clock.now().secondsSinceEpoch;
     const RatingAttempt attempt =
-        co_await rateOrder(program, ListRole::pending, orderId, RatingKind::good,
+        co_await rateOrder(shop, ListRole::pending, orderId, RatingKind::good,
                            RatingSource::automatic, std::move(text));
     if (attempt.outcome == RatingOutcome::confirmed || attempt.mayBeRatedAlready) {
         recovery.ratingRetries.erase(orderId);
         co_return attempt.mayBeRatedAlready ? RowAfterTry::mayBeRated : RowAfterTry::rated;
     }
-    if (sessionInterrupted(program))
+    if (sessionInterrupted(shop))
         co_return RowAfterTry::staysAndHold;  // the lapse is no fault of the order's
     if (days < 0) {
         // The rating period is over: the order can no longer be rated.
@@ -61,8 +60,8 @@ struct DueOrder {
 // the fewest days left first, so that the pace between ratings never costs
 // an order its rating. Rows of buyers the seller rates by hand are marked
 // and left, and go once their rating period is over.
-std::vector<DueOrder> dueOrders(Program& program, std::int64_t now) {
-    OrderList& list = program.controls.pendingList;
+std::vector<DueOrder> dueOrders(Shop& shop, std::int64_t now) {
+    OrderList& list = shop.controls.pendingList;
     std::vector<DueOrder> due;
     for (int i = 0; i < list.rowCount();) {
         const std::string dealTime = list.cellText(i, PendingColumn::dealTime);
@@ -71,15 +70,15 @@ std::vector<DueOrder> dueOrders(Program& program, std::int64_t now) {
             continue;
         }
         const std::string orderId = list.cellText(i, PendingColumn::orderId);
-        const std::string daysLeft = daysLeftText(program.controls.clock, readTimeText(dealTime));
+        const std::string daysLeft = daysLeftText(shop.controls.clock, readTimeText(dealTime));
         const double days = leadingDecimal(daysLeft);
-        if (ratedByHandOnly(program.state, list.cellText(i, PendingColumn::buyerName))) {
+        if (ratedByHandOnly(shop.state, list.cellText(i, PendingColumn::buyerName))) {
             if (days < 0) {
                 list.deleteRow(i);  // its rating period is over
                 continue;
             }
-        } else if (days - program.state.autoRateDays < -0.0000001 &&
-                   mayTryRating(program.state.recovery, orderId, now)) {
+        } else if (days - shop.state.autoRateDays < -0.0000001 &&
+                   mayTryRating(shop.state.recovery, orderId, now)) {
             due.push_back({orderId, days});
         }
         list.setCellText(i++, PendingColumn::daysLeft, daysLeft);
@@ -104,9 +103,9 @@ struct TickCount {
 // a few seconds between two, in which the seller's input and the other
 // handlers run. An order that may have been rated by an earlier post counts
 // neither as rated nor as failed.
-Task<TickCount> rateDueOrders(Program& program) {
-    Controls& c = program.controls;
-    SharedState& state = program.state;
+Task<TickCount> rateDueOrders(Shop& shop) {
+    Controls& c = shop.controls;
+    SharedState& state = shop.state;
     const std::uint64_t session = state.sessionNumber;
     // A marketplace that does not answer would hold the thread a time-out
     // per order: the first request without an answer leaves the rest to the
@@ -115,13 +114,13 @@ Task<TickCount> rateDueOrders(Program& program) {
     // Without a good text that can be posted there is nothing to rate
     // with: the state line says which file to mend.
     const auto mayGoOn = [&] {
-        return state.autoRateEnabled && !sessionInterrupted(program) &&
+        return state.autoRateEnabled && !sessionInterrupted(shop) &&
                state.sessionNumber == session && !goodTextsOf(state).empty();
     };
     int attempts = 0;
     TickCount count;
-    markRatedByHandOnly(program);
-    for (const DueOrder& order : dueOrders(program, c.clock.now().secondsSinceEpoch)) {
+    markRatedByHandOnly(shop);
+    for (const DueOrder& order : dueOrders(shop, c.clock.now().secondsSinceEpoch)) {
         if (!mayGoOn())
             break;
         if (attempts > 0) {
@@ -137,13 +136,13 @@ Task<TickCount> rateDueOrders(Program& program) {
             continue;
         // Rated before, perhaps before a restart: the marketplace may still
         // list it while it catches up, but no second rating goes out.
-        if (confirmedInJournal(program, order.orderId)) {
+        if (confirmedInJournal(shop, order.orderId)) {
             c.pendingList.deleteRow(row);
             continue;
         }
         ++attempts;
         const RowAfterTry after =
-            co_await rateDueOrder(program, order.orderId, *pickGoodText(state), order.days);
+            co_await rateDueOrder(shop, order.orderId, *pickGoodText(state), order.days);
         count.rated += after == RowAfterTry::rated;
         count.mayBeRated += after == RowAfterTry::mayBeRated;
         count.failed += after != RowAfterTry::rated && after != RowAfterTry::mayBeRated;
@@ -161,25 +160,25 @@ Task<TickCount> rateDueOrders(Program& program) {
 
 }  // namespace
 
-Task<void> autoRateTick(Program& program) {
-    Controls& c = program.controls;
-    RecoveryState& recovery = program.state.recovery;
+Task<void> autoRateTick(Shop& shop) {
+    Controls& c = shop.controls;
+    RecoveryState& recovery = shop.state.recovery;
     // The timer runs on while a tick rates at its pace; a tick that falls due
     // meanwhile waits, one at most, and runs when the running one ends.
-    if (program.state.autoRateRunning) {
-        program.state.autoRateWaiting = true;
+    if (shop.state.autoRateRunning) {
+        shop.state.autoRateWaiting = true;
         co_return;
     }
-    program.state.autoRateRunning = true;
+    shop.state.autoRateRunning = true;
     TickCount count;
     do {
-        program.state.autoRateWaiting = false;
-        const TickCount round = co_await rateDueOrders(program);
+        shop.state.autoRateWaiting = false;
+        const TickCount round = co_await rateDueOrders(shop);
         count.rated += round.rated;
         count.failed += round.failed;
         count.mayBeRated += round.mayBeRated;
-    } while (program.state.autoRateWaiting);
-    program.state.autoRateRunning = false;
+    } while (shop.state.autoRateWaiting);
+    shop.state.autoRateRunning = false;
     std::erase_if(recovery.ratingRetries,
                   [&](const auto& retry) { return c.pendingList.findRow(retry.first) < 0; });
     if (count.tried()) {
@@ -189,10 +188,9 @@ Task<void> autoRateTick(Program& program) {
             c.log.info(summary);
         else
             c.log.warning(summary);
-        showRatedToday(program);
-        sayProgress(program.state.activity,
-                    autoRatedStatus(c.clock.now(), count.rated, count.failed));
-        showJournalUnavailable(program);
+        showRatedToday(shop);
+        sayProgress(shop.state.activity, autoRatedStatus(c.clock.now(), count.rated, count.failed));
+        showJournalUnavailable(shop);
     }
 }
 
@@ -200,82 +198,82 @@ bool ratedByHandOnly(const SharedState& state, std::string_view buyerName) {
     return !buyerName.empty() && state.handRatedBuyers.contains(std::string(buyerName));
 }
 
-void markRatedByHandOnly(Program& program) {
-    OrderList& list = program.controls.pendingList;
+void markRatedByHandOnly(Shop& shop) {
+    OrderList& list = shop.controls.pendingList;
     for (int row = 0; row < list.rowCount(); ++row)
         list.setRowNote(row,
-                        ratedByHandOnly(program.state, list.cellText(row, PendingColumn::buyerName))
+                        ratedByHandOnly(shop.state, list.cellText(row, PendingColumn::buyerName))
                             ? gbk::handRatedRowNote
                             : std::string_view());
 }
 
-void refreshTick(Program& program) {
+void refreshTick(Shop& shop) {
     // A reload would clear the login form or the code the seller is typing.
-    if (!sessionInterrupted(program)) {
-        program.controls.loginBrowser.reload();
+    if (!sessionInterrupted(shop)) {
+        shop.controls.loginBrowser.reload();
     }
-    program.controls.refreshTimer.setInterval(300000);
+    shop.controls.refreshTimer.setInterval(300000);
 }
 
-Task<void> pendingDoubleClick(Program& program, std::string orderId) {
+Task<void> pendingDoubleClick(Shop& shop, std::string orderId) {
     if (orderId.empty())
         co_return;
     // Rated, by a tick or another command, before this one's turn came.
-    if (program.controls.pendingList.findRow(orderId) < 0) {
-        say(program.state.activity, std::string(gbk::ordersGoneText));
+    if (shop.controls.pendingList.findRow(orderId) < 0) {
+        say(shop.state.activity, std::string(gbk::ordersGoneText));
         co_return;
     }
-    program.state.activeListName = gbk::pendingListName;
-    auto text = pickGoodText(program.state);
+    shop.state.activeListName = gbk::pendingListName;
+    auto text = pickGoodText(shop.state);
     if (!text) {
-        say(program.state.activity, noRatingTextText(program.state, RatingKind::good));
+        say(shop.state.activity, noRatingTextText(shop.state, RatingKind::good));
         co_return;
     }
     const RatingAttempt attempt =
-        co_await rateOrder(program, ListRole::pending, orderId, RatingKind::good,
+        co_await rateOrder(shop, ListRole::pending, orderId, RatingKind::good,
                            RatingSource::doubleClick, std::move(*text));
     // The first design said nothing of a failed double click.
-    say(program.state.activity, attempt.outcome == RatingOutcome::confirmed
-                                    ? std::string(gbk::ratingDoneText)
-                                    : ratingFailedText(attempt));
-    showJournalUnavailable(program);
+    say(shop.state.activity, attempt.outcome == RatingOutcome::confirmed
+                                 ? std::string(gbk::ratingDoneText)
+                                 : ratingFailedText(attempt));
+    showJournalUnavailable(shop);
 }
 
-Task<void> ratedDoubleClick(Program& program, std::string orderId) {
-    Controls& c = program.controls;
+Task<void> ratedDoubleClick(Shop& shop, std::string orderId) {
+    Controls& c = shop.controls;
     if (orderId.empty())
         co_return;
     if (c.ratedList.findRow(orderId) < 0) {
-        say(program.state.activity, std::string(gbk::ordersGoneText));
+        say(shop.state.activity, std::string(gbk::ordersGoneText));
         co_return;
     }
-    program.state.activeListName = gbk::ratedListName;
+    shop.state.activeListName = gbk::ratedListName;
     std::vector<std::string> asked{orderId};
-    auto confirmed = co_await confirmBadRatings(program, std::move(asked));
+    auto confirmed = co_await confirmBadRatings(shop, std::move(asked));
     if (!confirmed)
         co_return;
     // Handlers that ran while the seller decided may have rated it.
     if (c.ratedList.findRow(orderId) < 0) {
-        say(program.state.activity, std::string(gbk::ordersGoneText));
+        say(shop.state.activity, std::string(gbk::ordersGoneText));
         co_return;
     }
     // The row stays until the seller has seen the rating detail.
     const RatingAttempt attempt = co_await rateOrder(
-        program, ListRole::rated, orderId, RatingKind::bad, RatingSource::doubleClick,
+        shop, ListRole::rated, orderId, RatingKind::bad, RatingSource::doubleClick,
         confirmed->front().text, AfterConfirmed::keepRow);
     if (attempt.outcome != RatingOutcome::confirmed) {
-        say(program.state.activity, ratingFailedText(attempt));
-        showJournalUnavailable(program);
+        say(shop.state.activity, ratingFailedText(attempt));
+        showJournalUnavailable(shop);
         co_return;
     }
-    program.state.popupAddress = "https://" + program.hosts.rateHost +
-                                 "/RateDetailSeller.htm?parentTradeId=" + encodeFormValue(orderId);
+    shop.state.popupAddress = "https://" + shop.hosts.rateHost +
+                              "/RateDetailSeller.htm?parentTradeId=" + encodeFormValue(orderId);
     co_await c.handlers.waitFor(
         [&c](std::function<void()> closed) { c.popup.openPopupWindow(std::move(closed)); });
     // Handlers that ran while the popup was open may have moved the rows.
     c.ratedList.deleteRow(c.ratedList.findRow(orderId));
-    say(program.state.activity, std::string(gbk::badRatingsDoneText));
-    showJournalUnavailable(program);
+    say(shop.state.activity, std::string(gbk::badRatingsDoneText));
+    showJournalUnavailable(shop);
 }
 
 }  // namespace tesmira

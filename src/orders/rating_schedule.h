@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/program.h"
+#include "core/shop.h"
 
 namespace tesmira {
 
@@ -22,17 +22,17 @@ inline constexpr int autoRatePaceMinMs = 3000, autoRatePaceMaxMs = 10000;
 // tick ends its requests at the first that gets no answer, and makes none
 // while the session is interrupted. A tick that falls due while one runs
 // waits for it.
-Task<void> autoRateTick(Program& program);
+Task<void> autoRateTick(Shop& shop);
 // Marks the pendingList rows of buyers rated by hand only.
-void markRatedByHandOnly(Program& program);
+void markRatedByHandOnly(Shop& shop);
 bool ratedByHandOnly(const SharedState& state, std::string_view buyerName);
 // Reloads the pane's page, unless the seller is logging in or typing a code there.
-void refreshTick(Program& program);
+void refreshTick(Shop& shop);
 // Rates the pendingList order the seller double-clicked good; an empty
 // `orderId` (no row selected) does nothing.
-Task<void> pendingDoubleClick(Program& program, std::string orderId);
+Task<void> pendingDoubleClick(Shop& shop, std::string orderId);
 // Rates the ratedList order the seller double-clicked bad, once confirmed
 // where the account asks for it, then shows its rating detail.
-Task<void> ratedDoubleClick(Program& program, std::string orderId);
+Task<void> ratedDoubleClick(Shop& shop, std::string orderId);
 
 }  // namespace tesmira

@@ -5,12 +5,12 @@
 
 namespace tesmira {
 
-RequestChain::RequestChain(Program& program, ChainKind kind)
-    : program_(program),
+RequestChain::RequestChain(Shop& shop, ChainKind kind)
+    : shop_(shop),
       kind_(kind),
-      outermost_(!program.state.recovery.chainRunning),
-      sessionNumber_(program.state.sessionNumber) {
-    RecoveryState& recovery = program_.state.recovery;
+      outermost_(!shop.state.recovery.chainRunning),
+      sessionNumber_(shop.state.sessionNumber) {
+    RecoveryState& recovery = shop_.state.recovery;
     if (outermost_) {
         recovery.chainRunning = true;
         recovery.chainEndedEarly = false;
@@ -18,32 +18,32 @@ RequestChain::RequestChain(Program& program, ChainKind kind)
 }
 
 RequestChain::~RequestChain() {
-    RecoveryState& recovery = program_.state.recovery;
+    RecoveryState& recovery = shop_.state.recovery;
     // A chain whose frames go because the program ends schedules nothing.
-    if (outermost_ && !outdated() && !program_.controls.handlers.closed()) {
+    if (outermost_ && !outdated() && !shop_.controls.handlers.closed()) {
         recovery.chainRunning = false;
         const bool readSoldOrders = kind_ == ChainKind::soldOrders;
-        Activity& activity = program_.state.activity;
+        Activity& activity = shop_.state.activity;
         activity.soldOrdersPage = activity.dealTimesRead = activity.dealTimesToRead = 0;
         if (readSoldOrders && !recovery.chainEndedEarly)
-            activity.lastReadAt = program_.controls.clock.now().secondsSinceEpoch;
-        scheduleResync(program_, !recovery.chainEndedEarly, readSoldOrders);
+            activity.lastReadAt = shop_.controls.clock.now().secondsSinceEpoch;
+        scheduleResync(shop_, !recovery.chainEndedEarly, readSoldOrders);
         // Counted again at each reading, so that a new day starts at 0.
-        showRatedToday(program_);
+        showRatedToday(shop_);
     }
 }
 
 void RequestChain::endedEarly() {
     if (!outdated())
-        program_.state.recovery.chainEndedEarly = true;
+        shop_.state.recovery.chainEndedEarly = true;
 }
 
 bool RequestChain::outdated() const {
-    return program_.state.sessionNumber != sessionNumber_;
+    return shop_.state.sessionNumber != sessionNumber_;
 }
 
-bool requestChainRunning(const Program& program) {
-    return program.state.recovery.chainRunning;
+bool requestChainRunning(const Shop& shop) {
+    return shop.state.recovery.chainRunning;
 }
 
 }  // namespace tesmira

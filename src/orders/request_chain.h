@@ -7,7 +7,7 @@
 // The outermost chain, when it ends, sets the next resync by how it went:
 // soon after a failure (backing off), in the usual rhythm after a success.
 
-#include "core/program.h"
+#include "core/shop.h"
 
 namespace tesmira {
 
@@ -18,7 +18,7 @@ enum class ChainKind {
 
 class RequestChain {
 public:
-    RequestChain(Program& program, ChainKind kind);
+    RequestChain(Shop& shop, ChainKind kind);
     ~RequestChain();
     RequestChain(const RequestChain&) = delete;
     RequestChain& operator=(const RequestChain&) = delete;
@@ -30,12 +30,12 @@ public:
     bool outdated() const;
 
 private:
-    Program& program_;
+    Shop& shop_;
     ChainKind kind_;
     bool outermost_;
     std::uint64_t sessionNumber_;
 };
 
-bool requestChainRunning(const Program& program);
+bool requestChainRunning(const Shop& shop);
 
 }  // namespace tesmira

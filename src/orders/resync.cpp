@@ -11,12 +11,12 @@ namespace {
 
 // Every page, with a pause between pages: a seller with thousands of orders
 // keeps a window that answers. False when a page ended the query early.
-Task<bool> readEveryPage(Program& program, const RequestChain& chain) {
+Task<bool> readEveryPage(Shop& shop, const RequestChain& chain) {
     int pageNumber = 1;
     while (true) {
-        switch (co_await querySoldOrdersPage(program, pageNumber)) {
+        switch (co_await querySoldOrdersPage(shop, pageNumber)) {
             case QueryStep::nextPage:
-                co_await program.controls.handlers.pause(pauseBetweenPagesMs);
+                co_await shop.controls.handlers.pause(pauseBetweenPagesMs);
                 if (chain.outdated())
                     co_return false;
                 continue;
@@ -31,19 +31,19 @@ Task<bool> readEveryPage(Program& program, const RequestChain& chain) {
 
 }  // namespace
 
-Task<void> resyncTick(Program& program) {
-    Controls& c = program.controls;
-    RecoveryState& recovery = program.state.recovery;
+Task<void> resyncTick(Shop& shop) {
+    Controls& c = shop.controls;
+    RecoveryState& recovery = shop.state.recovery;
     c.resyncTimer.setInterval(0);
-    if (program.state.accountName.empty() || recovery.sessionInterrupted) {
+    if (shop.state.accountName.empty() || recovery.sessionInterrupted) {
         co_return;  // the session's return sets the timer again
     }
     if (recovery.chainRunning) {
         recovery.resyncDeferred = true;  // the running chain's end sets the timer again
         co_return;
     }
-    RequestChain chain(program, ChainKind::soldOrders);
-    if (!co_await readEveryPage(program, chain) || !co_await lookUpDeadlines(program)) {
+    RequestChain chain(shop, ChainKind::soldOrders);
+    if (!co_await readEveryPage(shop, chain) || !co_await lookUpDeadlines(shop)) {
         chain.endedEarly();
         // The orders whose deal times are known go on being rated meanwhile.
         c.autoRateTimer.setInterval(autoRatePeriodMs);

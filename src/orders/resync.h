@@ -3,7 +3,7 @@
 // whose rating period opens after the session start is listed and rated, and
 // so that one failed request does not end the program's work for the day.
 
-#include "core/program.h"
+#include "core/shop.h"
 #include "session/read_schedule.h"
 
 namespace tesmira {
@@ -14,6 +14,6 @@ inline constexpr int pauseBetweenPagesMs = 1000;
 // events handled between pages, then the deal times of the rows that have
 // none. Waits while another chain of requests runs or the session is
 // interrupted.
-Task<void> resyncTick(Program& program);
+Task<void> resyncTick(Shop& shop);
 
 }  // namespace tesmira

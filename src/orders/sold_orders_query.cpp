@@ -16,19 +16,19 @@
 
 namespace tesmira {
 
-Task<QueryStep> querySoldOrdersPage(Program& program, int& pageNumber) {
-    Controls& c = program.controls;
+Task<QueryStep> querySoldOrdersPage(Shop& shop, int& pageNumber) {
+    Controls& c = shop.controls;
     c.autoRateTimer.setInterval(0);
     c.refreshTimer.setInterval(0);
-    program.state.activity.soldOrdersPage = pageNumber;
+    shop.state.activity.soldOrdersPage = pageNumber;
     const std::string answer = co_await marketplaceExchange(
-        program, RequestKind::soldOrders, "POST",
-        "https://" + program.hosts.tradeHost +
+        shop, RequestKind::soldOrders, "POST",
+        "https://" + shop.hosts.tradeHost +
             "/trade/itemlist/list_sold_items.htm?commentStatus=I_HAS_NOT_COMMENT",
-        soldOrdersQueryHeaders(), soldOrdersQueryBody(pageNumber, program.state.sellerNumId));
+        soldOrdersQueryHeaders(), soldOrdersQueryBody(pageNumber, shop.state.sellerNumId));
     if (answer.empty()) {
         c.loginBrowser.raise();
-        c.loginBrowser.navigate("https://" + program.hosts.tradeHost +
+        c.loginBrowser.navigate("https://" + shop.hosts.tradeHost +
                                 "/trade/itemlist/list_sold_items.htm");
         co_return QueryStep::endedEarly;
     }
@@ -39,9 +39,9 @@ Task<QueryStep> querySoldOrdersPage(Program& program, int& pageNumber) {
     // what they hold.
     const auto page = readSoldOrdersPage(answer);
     if (page)
-        pageRead(program, PageKind::soldOrders);
-    else if (answeredWhole(program))
-        pageNotRead(program, PageKind::soldOrders, "", answer);
+        pageRead(shop, PageKind::soldOrders);
+    else if (answeredWhole(shop))
+        pageNotRead(shop, PageKind::soldOrders, "", answer);
     if (!page) {
         co_return QueryStep::endedEarly;
     }
@@ -81,17 +81,17 @@ Task<QueryStep> querySoldOrdersPage(Program& program, int& pageNumber) {
     co_return rowCount <= soldOrdersPageSize ? QueryStep::lastPage : QueryStep::overfullPage;
 }
 
-Task<void> querySoldOrders(Program& program, int pageNumber) {
-    Controls& c = program.controls;
-    RequestChain chain(program, ChainKind::soldOrders);
+Task<void> querySoldOrders(Shop& shop, int pageNumber) {
+    Controls& c = shop.controls;
+    RequestChain chain(shop, ChainKind::soldOrders);
     // The chain of pages is a loop here rather than nested calls, so that a
     // seller with thousands of orders cannot exhaust the stack.
     while (true) {
-        switch (co_await querySoldOrdersPage(program, pageNumber)) {
+        switch (co_await querySoldOrdersPage(shop, pageNumber)) {
             case QueryStep::nextPage:
                 continue;
             case QueryStep::lastPage:
-                if (!co_await lookUpDeadlines(program))
+                if (!co_await lookUpDeadlines(shop))
                     chain.endedEarly();
                 co_return;
             case QueryStep::overfullPage:

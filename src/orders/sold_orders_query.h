@@ -5,13 +5,13 @@
 #include <string_view>
 #include <vector>
 
-#include "core/program.h"
+#include "core/shop.h"
 
 namespace tesmira {
 
 // Reads the unrated sold orders from `pageNumber` on into the two lists, page
 // after page while a page brings exactly 15, then runs the deadline lookup.
-Task<void> querySoldOrders(Program& program, int pageNumber);
+Task<void> querySoldOrders(Shop& shop, int pageNumber);
 
 enum class QueryStep {
     nextPage,      // 15 rows: another page may follow
@@ -23,6 +23,6 @@ enum class QueryStep {
 // One page of the query: stops both timers, asks for the page and files its
 // new rows at the top of their list. On `nextPage`, `pageNumber` is the page
 // to ask for next.
-Task<QueryStep> querySoldOrdersPage(Program& program, int& pageNumber);
+Task<QueryStep> querySoldOrdersPage(Shop& shop, int& pageNumber);
 
 }  // namespace tesmira

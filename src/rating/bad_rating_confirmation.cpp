@@ -9,20 +9,20 @@
 namespace tesmira {
 
 Task<std::optional<std::vector<BadRatingToConfirm>>> confirmBadRatings(
-    Program& program, std::vector<std::string> orderIds) {
-    Controls& c = program.controls;
+    Shop& shop, std::vector<std::string> orderIds) {
+    Controls& c = shop.controls;
     std::vector<BadRatingToConfirm> ratings;
     for (std::string& orderId : orderIds) {
         const int row = c.ratedList.findRow(orderId);
         std::string buyer = c.ratedList.cellText(row, RatedColumn::buyerName);
-        auto text = badRatingTextFor(program.settingsDirectory, program.state, orderId);
+        auto text = badRatingTextFor(shop.settingsDirectory, shop.state, orderId);
         if (!text) {
-            say(program.state.activity, noRatingTextText(program.state, RatingKind::bad));
+            say(shop.state.activity, noRatingTextText(shop.state, RatingKind::bad));
             co_return std::nullopt;
         }
         ratings.push_back({std::move(orderId), std::move(buyer), std::move(*text)});
     }
-    if (!program.state.confirmBadRatings || ratings.empty())
+    if (!shop.state.confirmBadRatings || ratings.empty())
         co_return ratings;
     // Shared with the window: an answer that comes after the program has
     // ended writes to it, not to this frame. The function that opens the
@@ -41,7 +41,7 @@ Task<std::optional<std::vector<BadRatingToConfirm>>> confirmBadRatings(
     c.log.info(std::string(rate ? "bad rating confirmed" : "bad rating cancelled") +
                " by the seller for " + std::to_string(ratings.size()) + " order(s)");
     if (!rate) {
-        say(program.state.activity, std::string(gbk::badRatingCancelledText));
+        say(shop.state.activity, std::string(gbk::badRatingCancelledText));
         co_return std::nullopt;
     }
     co_return ratings;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/program.h"
+#include "core/shop.h"
 
 namespace tesmira {
 
@@ -18,6 +18,6 @@ namespace tesmira {
 // confirmation. None when the seller cancels, or when an order has no text
 // that can be posted; the status bar then says that nothing went out, and why.
 Task<std::optional<std::vector<BadRatingToConfirm>>> confirmBadRatings(
-    Program& program, std::vector<std::string> orderIds);
+    Shop& shop, std::vector<std::string> orderIds);
 
 }  // namespace tesmira

@@ -8,12 +8,12 @@
 
 namespace tesmira {
 
-void journalRatingAttempt(Program& program, RatingSource source, std::string_view orderId,
+void journalRatingAttempt(Shop& shop, RatingSource source, std::string_view orderId,
                           std::string_view buyerName, bool good, std::string_view text,
                           const RatingAttempt& attempt) {
     JournalEntry entry;
-    entry.time = program.controls.clock.now().secondsSinceEpoch;
-    entry.account = utf8FromGbkReplacing(program.state.accountName);
+    entry.time = shop.controls.clock.now().secondsSinceEpoch;
+    entry.account = utf8FromGbkReplacing(shop.state.accountName);
     entry.orderId = utf8FromGbkReplacing(orderId);
     entry.buyerName = utf8FromGbkReplacing(buyerName);
     entry.good = good;
@@ -21,28 +21,28 @@ void journalRatingAttempt(Program& program, RatingSource source, std::string_vie
     entry.text = utf8FromGbkReplacing(text);
     entry.outcome = attempt.outcome;
     entry.cause = utf8FromGbkReplacing(attempt.cause);
-    if (!program.controls.journal.record(entry))
-        program.state.journalWriteFailed = true;
+    if (!shop.controls.journal.record(entry))
+        shop.state.journalWriteFailed = true;
 }
 
-void showJournalUnavailable(Program& program) {
-    if (program.state.journalWriteFailed && !program.state.journalUnavailableShown) {
-        program.state.journalUnavailableShown = true;
-        say(program.state.activity, std::string(gbk::journalUnavailableText));
+void showJournalUnavailable(Shop& shop) {
+    if (shop.state.journalWriteFailed && !shop.state.journalUnavailableShown) {
+        shop.state.journalUnavailableShown = true;
+        say(shop.state.activity, std::string(gbk::journalUnavailableText));
     }
 }
 
-bool confirmedInJournal(Program& program, std::string_view orderId) {
-    return program.controls.journal.confirmed(utf8FromGbkReplacing(program.state.accountName),
-                                              utf8FromGbkReplacing(orderId));
+bool confirmedInJournal(Shop& shop, std::string_view orderId) {
+    return shop.controls.journal.confirmed(utf8FromGbkReplacing(shop.state.accountName),
+                                           utf8FromGbkReplacing(orderId));
 }
 
-void showRatedToday(Program& program) {
+void showRatedToday(Shop& shop) {
     HistoryFilter today;
-    today.since = startOfDay(program.controls.clock.now()).secondsSinceEpoch;
-    today.account = utf8FromGbkReplacing(program.state.accountName);
+    today.since = startOfDay(shop.controls.clock.now()).secondsSinceEpoch;
+    today.account = utf8FromGbkReplacing(shop.state.accountName);
     today.confirmedOnly = true;
-    program.state.activity.ratedToday = program.controls.journal.count(today);
+    shop.state.activity.ratedToday = shop.controls.journal.count(today);
 }
 
 std::string autoRatedStatus(LocalTime now, int rated, int failed) {

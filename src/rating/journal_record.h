@@ -7,27 +7,27 @@
 #include <string_view>
 
 #include "core/journal_entry.h"
-#include "core/program.h"
+#include "core/shop.h"
 
 namespace tesmira {
 
 // Records one attempt, its texts in GBK as the program holds them. A journal
 // that cannot be written never stops a rating.
-void journalRatingAttempt(Program& program, RatingSource source, std::string_view orderId,
+void journalRatingAttempt(Shop& shop, RatingSource source, std::string_view orderId,
                           std::string_view buyerName, bool good, std::string_view text,
                           const RatingAttempt& attempt);
 
 // The last word of a handler that rated: the status bar says once in a run
 // that the journal could not be written. Said at the end, it is not lost
 // under the handler's own status text.
-void showJournalUnavailable(Program& program);
+void showJournalUnavailable(Shop& shop);
 
 // True when the journal shows the order rated, and confirmed, for the
 // logged-in account: an automatic rating must not post it again.
-bool confirmedInJournal(Program& program, std::string_view orderId);
+bool confirmedInJournal(Shop& shop, std::string_view orderId);
 
 // The tray's tip: the account's name and the orders confirmed for it today.
-void showRatedToday(Program& program);
+void showRatedToday(Shop& shop);
 
 // "已自动评价 N 个订单（HH:MM）", with "，N 个未确认" when some were not
 // confirmed (GBK): a failed try may have been taken, so none is called failed.

@@ -18,11 +18,10 @@ std::optional<std::string> pickGoodText(SharedState& state) {
     return texts[pick];
 }
 
-std::optional<std::string> ratingTextFor(Program& program, const std::string& orderId,
-                                         RatingKind kind) {
+std::optional<std::string> ratingTextFor(Shop& shop, const std::string& orderId, RatingKind kind) {
     if (kind == RatingKind::good)
-        return pickGoodText(program.state);
-    return badRatingTextFor(program.settingsDirectory, program.state, orderId);
+        return pickGoodText(shop.state);
+    return badRatingTextFor(shop.settingsDirectory, shop.state, orderId);
 }
 
 std::string noRatingTextText(const SharedState& state, RatingKind kind) {
@@ -33,8 +32,8 @@ std::string noRatingTextText(const SharedState& state, RatingKind kind) {
     return text;
 }
 
-OrderList& listOf(Program& program, ListRole list) {
-    return list == ListRole::pending ? program.controls.pendingList : program.controls.ratedList;
+OrderList& listOf(Shop& shop, ListRole list) {
+    return list == ListRole::pending ? shop.controls.pendingList : shop.controls.ratedList;
 }
 
 std::string ratingFailedText(const RatingAttempt& attempt) {
@@ -48,19 +47,18 @@ std::string ratingFailedText(const RatingAttempt& attempt) {
     return std::string(gbk::ratingFailedPrefix) + std::string(reason);
 }
 
-Task<RatingAttempt> rateOrder(Program& program, ListRole list, std::string orderId, RatingKind kind,
+Task<RatingAttempt> rateOrder(Shop& shop, ListRole list, std::string orderId, RatingKind kind,
                               RatingSource source, std::string text, AfterConfirmed after) {
-    OrderList& rows = listOf(program, list);
+    OrderList& rows = listOf(shop, list);
     const std::string buyerName = rows.cellText(rows.findRow(orderId), PendingColumn::buyerName);
-    const RatingAttempt attempt = co_await attemptRating(program, orderId, text, kind);
-    noteRatingAttempt(program.state.recovery, orderId, attempt);
-    journalRatingAttempt(program, source, orderId, buyerName, kind == RatingKind::good, text,
-                         attempt);
+    const RatingAttempt attempt = co_await attemptRating(shop, orderId, text, kind);
+    noteRatingAttempt(shop.state.recovery, orderId, attempt);
+    journalRatingAttempt(shop, source, orderId, buyerName, kind == RatingKind::good, text, attempt);
     if (attempt.outcome == RatingOutcome::confirmed) {
         // By its number: the row may stand elsewhere than when the seller acted.
         if (after == AfterConfirmed::removeRow)
             rows.deleteRow(rows.findRow(orderId));
-        showRatedToday(program);
+        showRatedToday(shop);
     }
     co_return attempt;
 }

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/journal_entry.h"
-#include "core/program.h"
+#include "core/shop.h"
 #include "rating/submit_rating.h"
 
 namespace tesmira {
@@ -16,8 +16,7 @@ namespace tesmira {
 // The text a rating of `kind` posts for the order: one of the account's good
 // texts at random, or the order's bad-rating preset, else the general bad
 // text; none where the account has no text of the kind that can be posted.
-std::optional<std::string> ratingTextFor(Program& program, const std::string& orderId,
-                                         RatingKind kind);
+std::optional<std::string> ratingTextFor(Shop& shop, const std::string& orderId, RatingKind kind);
 std::optional<std::string> pickGoodText(SharedState& state);
 // What the seller reads when a rating of `kind` has no text to post: which
 // file could not be read, and why (GBK).
@@ -26,11 +25,11 @@ std::string noRatingTextText(const SharedState& state, RatingKind kind);
 enum class AfterConfirmed { removeRow, keepRow };
 
 // Rates the order with `text`, which the command chose when it began.
-Task<RatingAttempt> rateOrder(Program& program, ListRole list, std::string orderId, RatingKind kind,
+Task<RatingAttempt> rateOrder(Shop& shop, ListRole list, std::string orderId, RatingKind kind,
                               RatingSource source, std::string text,
                               AfterConfirmed after = AfterConfirmed::removeRow);
 
-OrderList& listOf(Program& program, ListRole list);
+OrderList& listOf(Shop& shop, ListRole list);
 
 // What the status bar says of a rating the marketplace did not confirm: why,
 // in the seller's words (GBK). One that may have been taken all the same is

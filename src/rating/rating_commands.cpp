@@ -17,9 +17,9 @@ struct Tally {
     int rated = 0, failed = 0;
 };
 
-Task<Tally> rateEach(Program& program, ListRole list, std::vector<BadRatingToConfirm> orders) {
+Task<Tally> rateEach(Shop& shop, ListRole list, std::vector<BadRatingToConfirm> orders) {
     const RatingKind kind = list == ListRole::pending ? RatingKind::good : RatingKind::bad;
-    OrderList& rows = listOf(program, list);
+    OrderList& rows = listOf(shop, list);
     Tally tally;
     bool answering = true;
     for (auto order = orders.rbegin(); order != orders.rend(); ++order) {
@@ -30,7 +30,7 @@ Task<Tally> rateEach(Program& program, ListRole list, std::vector<BadRatingToCon
             ++tally.failed;
             continue;
         }
-        const RatingAttempt attempt = co_await rateOrder(program, list, order->orderId, kind,
+        const RatingAttempt attempt = co_await rateOrder(shop, list, order->orderId, kind,
                                                          RatingSource::orderMenu, order->text);
         if (attempt.outcome == RatingOutcome::confirmed) {
             ++tally.rated;
@@ -44,13 +44,13 @@ Task<Tally> rateEach(Program& program, ListRole list, std::vector<BadRatingToCon
 
 }  // namespace
 
-Task<void> rateSelectedOrders(Program& program, OrderMenuTarget target) {
-    Controls& c = program.controls;
-    SharedState& state = program.state;
+Task<void> rateSelectedOrders(Shop& shop, OrderMenuTarget target) {
+    Controls& c = shop.controls;
+    SharedState& state = shop.state;
     const ListRole list = target.list;
     std::vector<BadRatingToConfirm> orders;
     if (list == ListRole::rated) {
-        auto confirmed = co_await confirmBadRatings(program, target.orderIds);
+        auto confirmed = co_await confirmBadRatings(shop, target.orderIds);
         if (!confirmed) {
             state.activeListName.clear();
             co_return;
@@ -69,7 +69,7 @@ Task<void> rateSelectedOrders(Program& program, OrderMenuTarget target) {
     }
     // A failed rating keeps its row and the status says how many failed; the
     // first design dropped such rows and reported them all as rated.
-    const Tally tally = co_await rateEach(program, list, std::move(orders));
+    const Tally tally = co_await rateEach(shop, list, std::move(orders));
     const std::string_view allDone =
         list == ListRole::pending ? gbk::allOrdersRatedText : gbk::badRatingsDoneText;
     if (tally.failed > 0)
@@ -79,11 +79,11 @@ Task<void> rateSelectedOrders(Program& program, OrderMenuTarget target) {
     else
         say(state.activity, std::string(gbk::ordersGoneText));  // rated before its turn came
     if (list == ListRole::rated && tally.rated + tally.failed > 0) {
-        state.popupAddress = "https://" + program.hosts.rateHost + "/myRate.htm";
+        state.popupAddress = "https://" + shop.hosts.rateHost + "/myRate.htm";
         co_await c.handlers.waitFor(
             [&c](std::function<void()> closed) { c.popup.openPopupWindow(std::move(closed)); });
     }
-    showJournalUnavailable(program);
+    showJournalUnavailable(shop);
     state.activeListName.clear();
 }
 

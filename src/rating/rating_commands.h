@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/order_menu_target.h"
-#include "core/program.h"
+#include "core/shop.h"
 
 namespace tesmira {
 
@@ -14,6 +14,6 @@ namespace tesmira {
 // ratedList, once the seller has confirmed them where the account asks
 // for it. Rows rated leave their list; rows that failed stay, and the
 // status bar says how many.
-Task<void> rateSelectedOrders(Program& program, OrderMenuTarget target);
+Task<void> rateSelectedOrders(Shop& shop, OrderMenuTarget target);
 
 }  // namespace tesmira

@@ -15,16 +15,16 @@ namespace tesmira {
 namespace {
 
 // Why an exchange that got no answer failed.
-std::string noAnswerCause(const Program& program) {
+std::string noAnswerCause(const Shop& shop) {
     return std::string(
-        connectionFailureWords(lastExchangeOutcome(program.state.httpRequest.get()).failure));
+        connectionFailureWords(lastExchangeOutcome(shop.state.httpRequest.get()).failure));
 }
 
 // Why an answer that came did not carry what it should: a lapsed login, an
 // error status, or else `missing`.
-std::string answeredCause(const Program& program, std::string_view missing) {
-    const long status = lastExchangeOutcome(program.state.httpRequest.get()).status;
-    if (sessionInterrupted(program))
+std::string answeredCause(const Shop& shop, std::string_view missing) {
+    const long status = lastExchangeOutcome(shop.state.httpRequest.get()).status;
+    if (sessionInterrupted(shop))
         return std::string(gbk::sessionLapsedCause);
     if (status != 200)
         return "HTTP " + std::to_string(status);
@@ -37,22 +37,22 @@ std::string_view rateValueOf(RatingKind kind) {
     return kind == RatingKind::good ? "1" : "-1";
 }
 
-Task<RatingAttempt> attemptRating(Program& program, std::string orderId, std::string rateContent,
+Task<RatingAttempt> attemptRating(Shop& shop, std::string orderId, std::string rateContent,
                                   RatingKind kind) {
     RatingAttempt attempt;
     const std::string rateAddress =
-        "https://" + program.hosts.rateHost + "/remarkBuyer.jhtml?tradeID=";
+        "https://" + shop.hosts.rateHost + "/remarkBuyer.jhtml?tradeID=";
     // An order number from a page goes into the address encoded, so it cannot
     // bring parameters of its own; digits pass unchanged.
     const std::string page = responseText(co_await marketplaceExchange(
-        program, RequestKind::rateForm, "get", rateAddress + encodeFormValue(orderId)));
-    if (lastExchangeUnanswered(program)) {
-        attempt.cause = noAnswerCause(program);
+        shop, RequestKind::rateForm, "get", rateAddress + encodeFormValue(orderId)));
+    if (lastExchangeUnanswered(shop)) {
+        attempt.cause = noAnswerCause(shop);
         co_return attempt;
     }
-    attempt.formStatus = lastExchangeOutcome(program.state.httpRequest.get()).status;
+    attempt.formStatus = lastExchangeOutcome(shop.state.httpRequest.get()).status;
     const auto form = readRateForm(page);
-    if (!form && answeredWhole(program) && postMayHaveBeenTaken(program.state.recovery, orderId)) {
+    if (!form && answeredWhole(shop) && postMayHaveBeenTaken(shop.state.recovery, orderId)) {
         // The marketplace no longer offers the rating of an order whose last
         // post may have been taken: most likely it was, and the form is no
         // changed page.
@@ -62,31 +62,31 @@ Task<RatingAttempt> attemptRating(Program& program, std::string orderId, std::st
         co_return attempt;
     }
     if (form)
-        pageRead(program, PageKind::rateForm);
-    else if (answeredWhole(program))
-        pageNotRead(program, PageKind::rateForm, orderId, page);
+        pageRead(shop, PageKind::rateForm);
+    else if (answeredWhole(shop))
+        pageNotRead(shop, PageKind::rateForm, orderId, page);
     if (!form) {
         attempt.outcome = RatingOutcome::noForm;
-        attempt.cause = answeredCause(program, gbk::unreadableFormCause);
+        attempt.cause = answeredCause(shop, gbk::unreadableFormCause);
         co_return attempt;
     }
     const std::string body = ratingBody(*form, rateContent, rateValueOf(kind));
     const std::string answer = responseText(co_await marketplaceExchange(
-        program, RequestKind::ratePost, "POST", rateAddress + encodeFormValue(form->parentTradeId),
-        ratingPostHeaders(program.hosts.rateHost, body.size()), body, Resend::never));
+        shop, RequestKind::ratePost, "POST", rateAddress + encodeFormValue(form->parentTradeId),
+        ratingPostHeaders(shop.hosts.rateHost, body.size()), body, Resend::never));
     attempt.posted = true;
-    if (lastExchangeUnanswered(program)) {
-        attempt.cause = noAnswerCause(program);
+    if (lastExchangeUnanswered(shop)) {
+        attempt.cause = noAnswerCause(shop);
         co_return attempt;
     }
     if (answer.find(gbk::rateSuccessText) != std::string::npos) {
         attempt.outcome = RatingOutcome::confirmed;
-        pageRead(program, PageKind::rateAnswer);
+        pageRead(shop, PageKind::rateAnswer);
     } else {
-        if (answeredWhole(program))
-            pageNotRead(program, PageKind::rateAnswer, orderId, answer);
+        if (answeredWhole(shop))
+            pageNotRead(shop, PageKind::rateAnswer, orderId, answer);
         attempt.outcome = RatingOutcome::unconfirmed;
-        attempt.cause = answeredCause(program, gbk::noSuccessTextCause);
+        attempt.cause = answeredCause(shop, gbk::noSuccessTextCause);
     }
     co_return attempt;
 }

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "core/program.h"
 #include "core/rating_outcome.h"
+#include "core/shop.h"
 
 namespace tesmira {
 
@@ -15,7 +15,7 @@ std::string_view rateValueOf(RatingKind kind);
 // Rates one order through the marketplace's own form: fetches it, posts the
 // body built from it, and says how the marketplace took it. Changes no window
 // state.
-Task<RatingAttempt> attemptRating(Program& program, std::string orderId, std::string rateContent,
+Task<RatingAttempt> attemptRating(Shop& shop, std::string orderId, std::string rateContent,
                                   RatingKind kind);
 
 }  // namespace tesmira

@@ -61,32 +61,32 @@ std::string exchangeLogLine(RequestKind kind, std::string_view verb, std::string
     return line + ", " + std::to_string(outcome.milliseconds) + " ms";
 }
 
-Task<std::string> marketplaceExchange(Program& program, RequestKind kind, std::string verb,
+Task<std::string> marketplaceExchange(Shop& shop, RequestKind kind, std::string verb,
                                       std::string address, std::vector<HttpHeader> headers,
                                       std::optional<std::string> body, Resend resend) {
     const std::string logVerb = verb, logAddress = address;
-    program.controls.handlers.aboutToWait();
+    shop.controls.handlers.aboutToWait();
     std::string answer =
-        co_await httpExchange(program.state.httpRequest.get(), std::move(verb), std::move(address),
+        co_await httpExchange(shop.state.httpRequest.get(), std::move(verb), std::move(address),
                               std::move(headers), std::move(body), resend);
-    const ExchangeOutcome outcome = lastExchangeOutcome(program.state.httpRequest.get());
+    const ExchangeOutcome outcome = lastExchangeOutcome(shop.state.httpRequest.get());
     const std::string line = exchangeLogLine(kind, logVerb, logAddress, outcome);
     if (outcome.end == ExchangeEnd::answered && outcome.status < 400)
-        program.controls.log.info(line);
+        shop.controls.log.info(line);
     else
-        program.controls.log.warning(line);
+        shop.controls.log.warning(line);
     if (outcome.end == ExchangeEnd::answered) {
-        marketplaceAnswered(program);
-        if (isLoginPage(program.hosts, outcome.finalAddress))
-            sessionLapsed(program);
-    } else if (outcome.end == ExchangeEnd::noAnswer && !program.controls.handlers.closed()) {
-        exchangeUnanswered(program, outcome.failure);
+        marketplaceAnswered(shop);
+        if (isLoginPage(shop.hosts, outcome.finalAddress))
+            sessionLapsed(shop);
+    } else if (outcome.end == ExchangeEnd::noAnswer && !shop.controls.handlers.closed()) {
+        exchangeUnanswered(shop, outcome.failure);
     }
     co_return answer;
 }
 
-bool lastExchangeUnanswered(const Program& program) {
-    const ExchangeEnd end = lastExchangeOutcome(program.state.httpRequest.get()).end;
+bool lastExchangeUnanswered(const Shop& shop) {
+    const ExchangeEnd end = lastExchangeOutcome(shop.state.httpRequest.get()).end;
     return end == ExchangeEnd::noAnswer || end == ExchangeEnd::tooLarge;
 }
 

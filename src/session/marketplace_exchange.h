@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/program.h"
+#include "core/shop.h"
 #include "net/http_exchange.h"
 
 namespace tesmira {
@@ -17,14 +17,14 @@ enum class RequestKind { avatar, soldOrders, orderDetail, rateForm, ratePost };
 
 // One exchange through the run's request object, noted in the log; an answer
 // that ends on the login page interrupts the session.
-Task<std::string> marketplaceExchange(Program& program, RequestKind kind, std::string verb,
+Task<std::string> marketplaceExchange(Shop& shop, RequestKind kind, std::string verb,
                                       std::string address, std::vector<HttpHeader> headers = {},
                                       std::optional<std::string> body = std::nullopt,
                                       Resend resend = Resend::allowed);
 
 // True when the last exchange got no answer at all, or one past the limit: a
 // marketplace that does not answer, where the next request would wait as long.
-bool lastExchangeUnanswered(const Program& program);
+bool lastExchangeUnanswered(const Shop& shop);
 
 // The log's line for an exchange: its kind, verb, host and path (the query's
 // keys without their values), and how it ended, with the cause when no answer

@@ -38,13 +38,13 @@ std::string_view kindName(PageKind page) {
 
 // What a kept page must not hold: the session's cookies, the seller's name
 // and id, the names of the buyers in the lists.
-std::vector<std::string> secretsOf(const Program& program) {
+std::vector<std::string> secretsOf(const Shop& shop) {
     std::vector<std::string> secrets;
-    for (const Cookie& cookie : program.cookies.cookies())
+    for (const Cookie& cookie : shop.cookies.cookies())
         secrets.push_back(cookie.value);
-    secrets.push_back(program.state.accountName);
-    secrets.push_back(program.state.sellerNumId);
-    for (const OrderList* list : {&program.controls.pendingList, &program.controls.ratedList})
+    secrets.push_back(shop.state.accountName);
+    secrets.push_back(shop.state.sellerNumId);
+    for (const OrderList* list : {&shop.controls.pendingList, &shop.controls.ratedList})
         for (int row = 0; row < list->rowCount(); ++row)
             secrets.push_back(list->cellText(row, PendingColumn::buyerName));
     return secrets;
@@ -52,35 +52,35 @@ std::vector<std::string> secretsOf(const Program& program) {
 
 }  // namespace
 
-bool answeredWhole(const Program& program) {
-    const ExchangeOutcome& outcome = lastExchangeOutcome(program.state.httpRequest.get());
+bool answeredWhole(const Shop& shop) {
+    const ExchangeOutcome& outcome = lastExchangeOutcome(shop.state.httpRequest.get());
     return outcome.end == ExchangeEnd::answered && outcome.status == 200 &&
-           !isLoginPage(program.hosts, outcome.finalAddress) &&
-           !isSecurityCheck(program.hosts, outcome.finalAddress) && !sessionInterrupted(program);
+           !isLoginPage(shop.hosts, outcome.finalAddress) &&
+           !isSecurityCheck(shop.hosts, outcome.finalAddress) && !sessionInterrupted(shop);
 }
 
-void pageRead(Program& program, PageKind page) {
-    Activity& activity = program.state.activity;
+void pageRead(Shop& shop, PageKind page) {
+    Activity& activity = shop.state.activity;
     activity.pageChecks[static_cast<int>(page)] = {};
     if (activity.unreadablePage == page) {
         activity.unreadablePage.reset();
-        program.controls.log.info(std::string(kindName(page)) + " page read again");
+        shop.controls.log.info(std::string(kindName(page)) + " page read again");
     }
 }
 
-void pageNotRead(Program& program, PageKind page, std::string_view which, std::string_view answer) {
-    Activity& activity = program.state.activity;
+void pageNotRead(Shop& shop, PageKind page, std::string_view which, std::string_view answer) {
+    Activity& activity = shop.state.activity;
     PageCheck& check = activity.pageChecks[static_cast<int>(page)];
     if (check.missesInARow > 0 && (which.empty() || which != check.lastMiss))
         check.ofDifferentPages = true;
     ++check.missesInARow;
     check.lastMiss = which;
-    Controls& c = program.controls;
+    Controls& c = shop.controls;
     const std::string kind(kindName(page));
     c.log.warning(kind + " page without what the program reads in it (" +
                   std::to_string(check.missesInARow) + " in a row, " +
                   std::to_string(answer.size()) + " bytes); a masked copy is kept");
-    c.log.keepPage(kind, maskedPage(answer, secretsOf(program)));
+    c.log.keepPage(kind, maskedPage(answer, secretsOf(shop)));
     const bool named = readWhole(page) || check.missesInARow >= missesOfOnePage ||
                        (check.ofDifferentPages && check.missesInARow >= missesOfDifferentPages);
     if (!named || activity.unreadablePage == page)

@@ -10,21 +10,21 @@
 
 #include <string_view>
 
-#include "core/program.h"
+#include "core/shop.h"
 
 namespace tesmira {
 
 // The last exchange ended in an answer whose content counts: status 200, not
 // the login or verification page, the session not lapsed.
-bool answeredWhole(const Program& program);
+bool answeredWhole(const Shop& shop);
 
 // A page of `page`'s kind was read: its misses are forgotten, and a page
 // named as unreadable reads again.
-void pageRead(Program& program, PageKind page);
+void pageRead(Shop& shop, PageKind page);
 
 // A page of `page`'s kind came without what the program reads in it.
 // `which`: the order or page it was for (empty where there is no telling
 // them apart, and each miss counts); `answer`: the page as it came.
-void pageNotRead(Program& program, PageKind page, std::string_view which, std::string_view answer);
+void pageNotRead(Shop& shop, PageKind page, std::string_view which, std::string_view answer);
 
 }  // namespace tesmira

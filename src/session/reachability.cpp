@@ -62,12 +62,12 @@ std::string escapedForHtml(std::string_view text) {
     return escaped;
 }
 
-void becameUnreachable(Program& program, ConnectionFailure failure, std::string_view where) {
-    Activity& activity = program.state.activity;
+void becameUnreachable(Shop& shop, ConnectionFailure failure, std::string_view where) {
+    Activity& activity = shop.state.activity;
     if (!activity.unreachable) {
-        activity.unreachableSince = program.controls.clock.now().secondsSinceEpoch;
-        program.controls.log.warning("marketplace unreachable (" + englishCause(failure) + ", " +
-                                     std::string(where) + ")");
+        activity.unreachableSince = shop.controls.clock.now().secondsSinceEpoch;
+        shop.controls.log.warning("marketplace unreachable (" + englishCause(failure) + ", " +
+                                  std::string(where) + ")");
     }
     activity.unreachable = failure;
 }
@@ -98,61 +98,60 @@ std::string unreachablePage(const Activity& activity) {
            std::string(gbk::retryButtonText) + "</a></p></div></body></html>";
 }
 
-void paneLoadFailed(Program& program, std::string address, ConnectionFailure failure) {
-    Activity& activity = program.state.activity;
-    Controls& c = program.controls;
-    becameUnreachable(program, failure, "the pane's page");
+void paneLoadFailed(Shop& shop, std::string address, ConnectionFailure failure) {
+    Activity& activity = shop.state.activity;
+    Controls& c = shop.controls;
+    becameUnreachable(shop, failure, "the pane's page");
     const int delay = paneRetryDelayMs(++activity.paneRetries);
     activity.paneRetryAt = c.clock.now().secondsSinceEpoch + delay / 1000;
     activity.failedAddress = std::move(address);
     c.paneRetryTimer.setInterval(delay);
     // Before login, and while the session waits for the seller, the pane is
     // what the seller looks at; otherwise it stays behind the lists.
-    if (program.state.accountName.empty() || sessionInterrupted(program))
+    if (shop.state.accountName.empty() || sessionInterrupted(shop))
         c.loginBrowser.showPage(unreachablePage(activity));
     c.log.info("the pane tries again in " + std::to_string(delay / 1000) + " s");
 }
 
-void paneRetryTick(Program& program) {
-    Activity& activity = program.state.activity;
-    program.controls.paneRetryTimer.setInterval(0);
+void paneRetryTick(Shop& shop) {
+    Activity& activity = shop.state.activity;
+    shop.controls.paneRetryTimer.setInterval(0);
     activity.paneRetryAt = 0;
     if (!activity.failedAddress.empty())
-        program.controls.loginBrowser.navigate(activity.failedAddress);
+        shop.controls.loginBrowser.navigate(activity.failedAddress);
 }
 
-void networkBack(Program& program) {
-    const Activity& activity = program.state.activity;
+void networkBack(Shop& shop) {
+    const Activity& activity = shop.state.activity;
     if (!activity.unreachable)
         return;
-    program.controls.log.info("the system reports the network back");
+    shop.controls.log.info("the system reports the network back");
     if (activity.paneRetryAt != 0)
-        paneRetryTick(program);
-    if (!program.state.accountName.empty())
-        resyncSoon(program);
+        paneRetryTick(shop);
+    if (!shop.state.accountName.empty())
+        resyncSoon(shop);
 }
 
-void marketplaceAnswered(Program& program) {
-    Activity& activity = program.state.activity;
+void marketplaceAnswered(Shop& shop) {
+    Activity& activity = shop.state.activity;
     activity.unansweredInARow = 0;
     activity.paneRetries = 0;
     if (!activity.unreachable)
         return;
     const std::int64_t minutes =
-        (program.controls.clock.now().secondsSinceEpoch - activity.unreachableSince) / 60;
-    program.controls.log.info("marketplace reachable again after " + std::to_string(minutes) +
-                              " min");
+        (shop.controls.clock.now().secondsSinceEpoch - activity.unreachableSince) / 60;
+    shop.controls.log.info("marketplace reachable again after " + std::to_string(minutes) + " min");
     activity.unreachable.reset();
     activity.paneRetryAt = 0;
     activity.failedAddress.clear();
-    program.controls.paneRetryTimer.setInterval(0);
+    shop.controls.paneRetryTimer.setInterval(0);
 }
 
-void exchangeUnanswered(Program& program, ConnectionFailure failure) {
-    Activity& activity = program.state.activity;
+void exchangeUnanswered(Shop& shop, ConnectionFailure failure) {
+    Activity& activity = shop.state.activity;
     if (++activity.unansweredInARow < unansweredThatTell)
         return;
-    becameUnreachable(program, failure, "the program's own requests");
+    becameUnreachable(shop, failure, "the program's own requests");
 }
 
 }  // namespace tesmira

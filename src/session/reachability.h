@@ -7,26 +7,26 @@
 
 #include <string>
 
-#include "core/program.h"
+#include "core/shop.h"
 
 namespace tesmira {
 
 // The pane could not load `address`.
-void paneLoadFailed(Program& program, std::string address, ConnectionFailure failure);
+void paneLoadFailed(Shop& shop, std::string address, ConnectionFailure failure);
 
 // The retry timer fell due: the pane tries the page again.
-void paneRetryTick(Program& program);
+void paneRetryTick(Shop& shop);
 
 // The system reports a network again: whatever waits for one tries now.
-void networkBack(Program& program);
+void networkBack(Shop& shop);
 
 // Something came from the marketplace: the pane loaded one of its pages, or
 // one of the program's own requests was answered.
-void marketplaceAnswered(Program& program);
+void marketplaceAnswered(Shop& shop);
 
 // One of the program's own requests got no answer; several in a row make
 // the marketplace unreachable until one is answered.
-void exchangeUnanswered(Program& program, ConnectionFailure failure);
+void exchangeUnanswered(Shop& shop, ConnectionFailure failure);
 
 // The wait before the pane's try after `failures` failed loads in a row.
 int paneRetryDelayMs(int failures);

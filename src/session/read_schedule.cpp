@@ -5,25 +5,25 @@
 namespace tesmira {
 namespace {
 
-void setResyncTimer(Program& program, int milliseconds) {
-    program.controls.resyncTimer.setInterval(milliseconds);
-    program.state.activity.nextReadAt =
-        program.controls.clock.now().secondsSinceEpoch + milliseconds / 1000;
+void setResyncTimer(Shop& shop, int milliseconds) {
+    shop.controls.resyncTimer.setInterval(milliseconds);
+    shop.state.activity.nextReadAt =
+        shop.controls.clock.now().secondsSinceEpoch + milliseconds / 1000;
 }
 
 }  // namespace
 
-void scheduleResync(Program& program, bool endedWell, bool readSoldOrders) {
-    RecoveryState& recovery = program.state.recovery;
-    Timer& timer = program.controls.resyncTimer;
-    if (program.state.accountName.empty()) {
+void scheduleResync(Shop& shop, bool endedWell, bool readSoldOrders) {
+    RecoveryState& recovery = shop.state.recovery;
+    Timer& timer = shop.controls.resyncTimer;
+    if (shop.state.accountName.empty()) {
         return;
     }
     if (!endedWell) {
         recovery.resyncDeferred = false;
         const int delay = resyncDelayAfterFailures(++recovery.resyncFailures);
-        setResyncTimer(program, delay);
-        program.controls.log.warning(
+        setResyncTimer(shop, delay);
+        shop.controls.log.warning(
             "reading the orders ended early (" + std::to_string(recovery.resyncFailures) +
             " in a row); next try in " + std::to_string(delay / 60000) + " min");
         return;
@@ -32,24 +32,23 @@ void scheduleResync(Program& program, bool endedWell, bool readSoldOrders) {
     // on until a query does.
     if (readSoldOrders) {
         recovery.resyncFailures = 0;
-        program.controls.log.info(
-            "orders read: " + std::to_string(program.controls.pendingList.rowCount()) +
-            " to rate, " + std::to_string(program.controls.ratedList.rowCount()) +
-            " rated by their buyers");
+        shop.controls.log.info(
+            "orders read: " + std::to_string(shop.controls.pendingList.rowCount()) + " to rate, " +
+            std::to_string(shop.controls.ratedList.rowCount()) + " rated by their buyers");
     }
     if (recovery.resyncDeferred) {
         recovery.resyncDeferred = false;
-        setResyncTimer(program, resyncSoonMs);
+        setResyncTimer(shop, resyncSoonMs);
     } else if (timer.interval() == 0) {
-        setResyncTimer(program, resyncPeriodMs);
+        setResyncTimer(shop, resyncPeriodMs);
     }
     // A resync already set keeps its time: chains that the pane's pages start
     // must not push the next one back for ever.
 }
 
-void resyncSoon(Program& program) {
-    program.state.recovery.resyncFailures = 0;
-    setResyncTimer(program, resyncSoonMs);
+void resyncSoon(Shop& shop) {
+    shop.state.recovery.resyncFailures = 0;
+    setResyncTimer(shop, resyncSoonMs);
 }
 
 int resyncDelayAfterFailures(int failures) {

@@ -4,7 +4,7 @@
 // readings that ended early, at once when the session is back after an
 // interruption or the network comes back.
 
-#include "core/program.h"
+#include "core/shop.h"
 
 namespace tesmira {
 
@@ -14,10 +14,10 @@ inline constexpr int resyncSoonMs = 1000;
 // After a chain of requests: 1, 2, 4, 8, 16, then every 30 minutes while
 // chains end early; back in the usual rhythm once a chain that read the sold
 // orders ended well.
-void scheduleResync(Program& program, bool endedWell, bool readSoldOrders);
+void scheduleResync(Shop& shop, bool endedWell, bool readSoldOrders);
 
 // A resync at once, for a session that is back after an interruption.
-void resyncSoon(Program& program);
+void resyncSoon(Shop& shop);
 
 // The wait before the next resync after `failures` chains ended early in a row.
 int resyncDelayAfterFailures(int failures);

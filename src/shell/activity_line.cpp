@@ -130,10 +130,10 @@ std::string activityLine(const SharedState& state) {
            std::to_string(activity.ratedToday) + std::string(gbk::countUnit);
 }
 
-void present(Program& program) {
-    SharedState& state = program.state;
+void present(Shop& shop) {
+    SharedState& state = shop.state;
     Activity& activity = state.activity;
-    Controls& c = program.controls;
+    Controls& c = shop.controls;
     const ActivityKind kind = activityKind(state);
     const std::string line = activityLine(state);
 

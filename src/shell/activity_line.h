@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/program.h"
+#include "core/shop.h"
 
 namespace tesmira {
 
@@ -25,6 +25,6 @@ bool activityWorking(const SharedState& state);
 
 // Writes what changed of the status bar, the tip and the icon, and shows a
 // balloon for a state entered that the seller must act on.
-void present(Program& program);
+void present(Shop& shop);
 
 }  // namespace tesmira

@@ -6,39 +6,39 @@
 
 namespace tesmira {
 
-void createHttpRequest(Program& program, HttpRequestOptions options) {
+void createHttpRequest(Shop& shop, HttpRequestOptions options) {
     // The program's own requests follow redirects only on the marketplace's hosts.
-    options.redirectTrust = redirectTrustOf(program.hosts);
-    program.state.httpRequest = std::make_shared<HttpRequest>(program.cookies, options);
+    options.redirectTrust = redirectTrustOf(shop.hosts);
+    shop.state.httpRequest = std::make_shared<HttpRequest>(shop.cookies, options);
 }
 
-void onMainWindowCreated(Program& program, const HttpRequestOptions& options) {
-    createHttpRequest(program, options);
-    removeStaleTemporaryFiles(program.settingsDirectory);
+void onMainWindowCreated(Shop& shop, const HttpRequestOptions& options) {
+    createHttpRequest(shop, options);
+    removeStaleTemporaryFiles(shop.settingsDirectory);
     // The browser-engine settings of the system's browser control do not
     // apply: the pane embeds an engine of its own.
 }
 
-void quitProgram(Program& program) {
-    if (program.controls.handlers.closed()) {
+void quitProgram(Shop& shop) {
+    if (shop.controls.handlers.closed()) {
         return;  // ending already
     }
-    clearMarketplaceCookies(program.cookies, program.hosts.cookieDomain);
-    endProgram(program);
+    clearMarketplaceCookies(shop.cookies, shop.hosts.cookieDomain);
+    endProgram(shop);
 }
 
-void endProgram(Program& program) {
-    HandlerQueue& handlers = program.controls.handlers;
+void endProgram(Shop& shop) {
+    HandlerQueue& handlers = shop.controls.handlers;
     if (handlers.closed()) {
         return;
     }
     // The doors close: a transfer under way stops, nothing queued runs, no
     // waiting chain resumes, and the state goes once nothing can touch it.
-    if (program.state.httpRequest)
-        program.state.httpRequest->abandon();
-    program.controls.window.endProgram();
+    if (shop.state.httpRequest)
+        shop.state.httpRequest->abandon();
+    shop.controls.window.endProgram();
     handlers.close();
-    releaseSharedState(program.state);
+    releaseSharedState(shop.state);
 }
 
 void releaseSharedState(SharedState& state) {
@@ -56,12 +56,12 @@ void releaseSharedState(SharedState& state) {
     state.recovery = {};
 }
 
-void onPopupWindowCreated(const Program& program, LoginPane& popupBrowser) {
-    popupBrowser.navigate(program.state.popupAddress);
+void onPopupWindowCreated(const Shop& shop, LoginPane& popupBrowser) {
+    popupBrowser.navigate(shop.state.popupAddress);
 }
 
-void onPopupWindowDestroyed(Program& program) {
-    program.state.popupAddress.clear();
+void onPopupWindowDestroyed(Shop& shop) {
+    shop.state.popupAddress.clear();
 }
 
 }  // namespace tesmira

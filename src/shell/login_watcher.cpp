@@ -15,40 +15,40 @@ namespace {
 
 // A page outside the marketplace is named above the pane: the seller has no
 // address bar to tell. The program's own pages have no web address.
-void markWhereThePaneIs(Program& program, std::string_view address) {
+void markWhereThePaneIs(Shop& shop, std::string_view address) {
     const bool web = address.starts_with("https://") || address.starts_with("http://");
-    program.controls.loginBrowser.markForeign(
-        web && !isMarketplaceAddress(program.hosts, address) ? hostOf(address) : std::string());
+    shop.controls.loginBrowser.markForeign(
+        web && !isMarketplaceAddress(shop.hosts, address) ? hostOf(address) : std::string());
 }
 
 }  // namespace
 
-bool paneNeeded(const Program& program) {
-    return program.state.accountName.empty() || sessionInterrupted(program);
+bool paneNeeded(const Shop& shop) {
+    return shop.state.accountName.empty() || sessionInterrupted(shop);
 }
 
-void aboutToNavigate(Program& program, std::string_view address) {
-    markWhereThePaneIs(program, address);
-    if (isErrorPage(program.hosts, address))
-        endProgram(program);
+void aboutToNavigate(Shop& shop, std::string_view address) {
+    markWhereThePaneIs(shop, address);
+    if (isErrorPage(shop.hosts, address))
+        endProgram(shop);
 }
 
-Task<void> documentLoaded(Program& program, std::string address, std::string html) {
-    Controls& c = program.controls;
-    const MarketplaceHosts& hosts = program.hosts;
-    markWhereThePaneIs(program, address);
+Task<void> documentLoaded(Shop& shop, std::string address, std::string html) {
+    Controls& c = shop.controls;
+    const MarketplaceHosts& hosts = shop.hosts;
+    markWhereThePaneIs(shop, address);
     // A page of the program's own has no web address.
     if (address.starts_with("https://") || address.starts_with("http://"))
-        marketplaceAnswered(program);
-    const bool loggedIn = !program.state.accountName.empty();
+        marketplaceAnswered(shop);
+    const bool loggedIn = !shop.state.accountName.empty();
     if (isSecurityCheck(hosts, address)) {
-        verificationAsked(program);
+        verificationAsked(shop);
         c.loginBrowser.show();
         c.loginBrowser.raise();
-    } else if (isHomePage(hosts, address) && (!loggedIn || namesAnotherAccount(program, html))) {
-        co_await startSession(program, std::move(html));
+    } else if (isHomePage(hosts, address) && (!loggedIn || namesAnotherAccount(shop, html))) {
+        co_await startSession(shop, std::move(html));
     } else if (isLoginPage(hosts, address)) {
-        sessionLapsed(program);
+        sessionLapsed(shop);
         c.loginBrowser.runScript(switchToPasswordLoginScript);
         // A session that lapses after login sends the hidden pane here: the
         // seller must see the form to log in again.
@@ -57,24 +57,24 @@ Task<void> documentLoaded(Program& program, std::string address, std::string htm
     } else if (isTradePage(hosts, address) && loggedIn) {
         c.loginBrowser.hide();
         c.loginBrowser.lower();
-        sessionResumed(program);
+        sessionResumed(shop);
         // A trade page that loads in a pause of a running query, lookup or
         // resync leaves the rows to it: one chain of requests at a time.
-        if (!requestChainRunning(program)) {
-            co_await lookUpDeadlines(program);
+        if (!requestChainRunning(shop)) {
+            co_await lookUpDeadlines(shop);
         }
     } else if (isHomePage(hosts, address)) {
         // The session's own account: the refresh's reload, or the seller
         // back after a lapse or a code, which counts only with the profile read.
-        if (!homePageOfTheSession(program, html)) {
-            if (sessionInterrupted(program))
-                pageNotRead(program, PageKind::homePage, "", html);
+        if (!homePageOfTheSession(shop, html)) {
+            if (sessionInterrupted(shop))
+                pageNotRead(shop, PageKind::homePage, "", html);
             co_return;
         }
-        pageRead(program, PageKind::homePage);
-        if (sessionInterrupted(program)) {
-            sessionResumed(program);
-            showOrderLists(program);
+        pageRead(shop, PageKind::homePage);
+        if (sessionInterrupted(shop)) {
+            sessionResumed(shop);
+            showOrderLists(shop);
         }
     }
 }

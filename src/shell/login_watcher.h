@@ -10,22 +10,22 @@
 
 #include <string_view>
 
-#include "core/program.h"
+#include "core/shop.h"
 
 namespace tesmira {
 
 // Before the pane leaves for `address`: a page outside the marketplace is
 // named above the pane, and its error page ends the program.
-void aboutToNavigate(Program& program, std::string_view address);
+void aboutToNavigate(Shop& shop, std::string_view address);
 
 // When a document of the pane has loaded; `html` is its document in GBK.
-Task<void> documentLoaded(Program& program, std::string address, std::string html);
+Task<void> documentLoaded(Shop& shop, std::string address, std::string html);
 
 // Whether the pane's page must stay live whatever the window shows: before
 // the session starts the seller logs in there, and while it is interrupted
 // they log in again or type a code. Otherwise the page may be given back
 // while the window is hidden: the pane's next load brings it back.
-bool paneNeeded(const Program& program);
+bool paneNeeded(const Shop& shop);
 
 // The script that switches the marketplace's login page to its
 // account-and-password form.

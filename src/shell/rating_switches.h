@@ -4,12 +4,12 @@
 // rating asks first. Each takes effect at once and is kept for the account;
 // a switch that could not be written still holds for this run, and says so.
 
-#include "core/program.h"
+#include "core/shop.h"
 
 namespace tesmira {
 
 // True when the switch was saved for the next runs too.
-bool switchAutoRating(Program& program, bool on);
-bool switchBadRatingConfirmation(Program& program, bool on);
+bool switchAutoRating(Shop& shop, bool on);
+bool switchBadRatingConfirmation(Shop& shop, bool on);
 
 }  // namespace tesmira

@@ -27,9 +27,9 @@ void clearList(OrderList& list) {
 
 // Leaves the old account's session: its rows, its retries and back-offs, and
 // the chains of requests begun for it, which stop at their next pause.
-void leaveSession(Program& program) {
-    SharedState& state = program.state;
-    Controls& c = program.controls;
+void leaveSession(Shop& shop) {
+    SharedState& state = shop.state;
+    Controls& c = shop.controls;
     c.log.info("another account logged in: the session starts again for it");
     ++state.sessionNumber;
     // Its boxes hold the old account's texts, which must not be saved as the new one's.
@@ -61,59 +61,59 @@ std::optional<AccountProfile> profileOf(std::string_view homePage) {
 
 }  // namespace
 
-bool namesAnotherAccount(const Program& program, std::string_view homePage) {
-    if (program.state.accountName.empty())
+bool namesAnotherAccount(const Shop& shop, std::string_view homePage) {
+    if (shop.state.accountName.empty())
         return false;
     const auto profile = profileOf(homePage);
-    return profile && shownName(*profile) != program.state.accountName;
+    return profile && shownName(*profile) != shop.state.accountName;
 }
 
-bool homePageOfTheSession(const Program& program, std::string_view homePage) {
+bool homePageOfTheSession(const Shop& shop, std::string_view homePage) {
     const auto profile = profileOf(homePage);
-    return profile && shownName(*profile) == program.state.accountName;
+    return profile && shownName(*profile) == shop.state.accountName;
 }
 
-void showOrderLists(Program& program) {
-    Controls& c = program.controls;
+void showOrderLists(Shop& shop) {
+    Controls& c = shop.controls;
     c.loginBrowser.hide();
     c.window.setCaptionsVisible(true);
     c.pendingList.setVisible(true);
     c.ratedList.setVisible(true);
 }
 
-Task<void> startSession(Program& program, std::string homePage) {
+Task<void> startSession(Shop& shop, std::string homePage) {
     const auto profile = profileOf(homePage);
     if (!profile) {
-        pageNotRead(program, PageKind::homePage, "", homePage);
+        pageNotRead(shop, PageKind::homePage, "", homePage);
         co_return;
     }
-    pageRead(program, PageKind::homePage);
-    SharedState& state = program.state;
-    Controls& c = program.controls;
+    pageRead(shop, PageKind::homePage);
+    SharedState& state = shop.state;
+    Controls& c = shop.controls;
     const bool switched = !state.accountName.empty();
     if (switched)
-        leaveSession(program);
+        leaveSession(shop);
     // The login is through: the pane goes behind the lists, which fill as
     // the orders are read.
     state.activity.verificationAsked = false;
-    showOrderLists(program);
+    showOrderLists(shop);
     state.accountName = shownName(*profile);
     state.sellerNumId = profile->sellerNumId;
-    state.settingsName = settingsNameFor(program.settingsDirectory, state.accountName);
-    loadRateTexts(program.settingsDirectory, state);
-    loadAutoRateDays(program.settingsDirectory, state);
-    loadAccountSwitches(program.settingsDirectory, state);
-    loadHandRatedBuyers(program.settingsDirectory, state);
+    state.settingsName = settingsNameFor(shop.settingsDirectory, state.accountName);
+    loadRateTexts(shop.settingsDirectory, state);
+    loadAutoRateDays(shop.settingsDirectory, state);
+    loadAccountSwitches(shop.settingsDirectory, state);
+    loadHandRatedBuyers(shop.settingsDirectory, state);
     for (std::size_t i = 0; i < state.textFileFaults.size(); ++i)
         c.log.warning(
             "a text file of the account holds a text that cannot be posted as it "
             "was written: left out");
 
     state.avatarImage = co_await marketplaceExchange(
-        program, RequestKind::avatar, "get",
-        "https://" + program.hosts.avatarHost + "/avatar/getAvatar.do?userId=" + state.sellerNumId +
+        shop, RequestKind::avatar, "get",
+        "https://" + shop.hosts.avatarHost + "/avatar/getAvatar.do?userId=" + state.sellerNumId +
             "&width=80&height=80&type=sns");
-    const bool marketplaceAnswers = !lastExchangeUnanswered(program);
+    const bool marketplaceAnswers = !lastExchangeUnanswered(shop);
     const std::string icon = buildWindowIcon(c.pictures.iconPixels(state.avatarImage));
     c.window.setIcon(icon);
     c.trayIcon.setIcon(icon);
@@ -129,9 +129,9 @@ Task<void> startSession(Program& program, std::string homePage) {
     // A marketplace that did not answer would hold the window another
     // time-out for the first page: the query is left to the resync a minute on.
     if (marketplaceAnswers) {
-        co_await querySoldOrders(program, 1);
+        co_await querySoldOrders(shop, 1);
     } else {
-        scheduleResync(program, false, true);
+        scheduleResync(shop, false, true);
     }
     // Said once the reading is over, which changed the state: first what the
     // seller must mend, a text left out.

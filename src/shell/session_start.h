@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/program.h"
+#include "core/shop.h"
 
 namespace tesmira {
 
@@ -13,15 +13,15 @@ namespace tesmira {
 // as another shop) starts the session again for that account: the lists and
 // every retry and back-off of the old one are dropped first, so that none of
 // its orders or texts reach the new session.
-Task<void> startSession(Program& program, std::string homePage);
+Task<void> startSession(Shop& shop, std::string homePage);
 
 // Whether a home page names another account than the running session's.
-bool namesAnotherAccount(const Program& program, std::string_view homePage);
+bool namesAnotherAccount(const Shop& shop, std::string_view homePage);
 // Whether a home page's profile names the running session's account.
-bool homePageOfTheSession(const Program& program, std::string_view homePage);
+bool homePageOfTheSession(const Shop& shop, std::string_view homePage);
 
 // The seller is logged in: the pane goes behind the two lists and their
 // captions.
-void showOrderLists(Program& program);
+void showOrderLists(Shop& shop);
 
 }  // namespace tesmira

@@ -37,24 +37,24 @@ std::optional<std::int32_t> thresholdFromBox(std::string_view text) {
     return days;
 }
 
-void onSettingsWindowCreated(Program& program, SettingsForm& form) {
-    if (program.state.accountName.empty()) {
+void onSettingsWindowCreated(Shop& shop, SettingsForm& form) {
+    if (shop.state.accountName.empty()) {
         form.close();
     }
-    std::vector<std::string> goodTexts{program.state.goodRateText};
-    goodTexts.insert(goodTexts.end(), program.state.moreGoodRateTexts.begin(),
-                     program.state.moreGoodRateTexts.end());
+    std::vector<std::string> goodTexts{shop.state.goodRateText};
+    goodTexts.insert(goodTexts.end(), shop.state.moreGoodRateTexts.begin(),
+                     shop.state.moreGoodRateTexts.end());
     form.setGoodText(blocksOfTexts(goodTexts));
-    form.setBadText(program.state.badRateText);
-    form.setDaysText(std::to_string(program.state.autoRateDays));
-    form.setDaysNote(daysNoteFor(program.state.autoRateDays));
-    form.setAutoRatingOn(program.state.autoRateEnabled);
-    form.setConfirmationOn(program.state.confirmBadRatings);
+    form.setBadText(shop.state.badRateText);
+    form.setDaysText(std::to_string(shop.state.autoRateDays));
+    form.setDaysNote(daysNoteFor(shop.state.autoRateDays));
+    form.setAutoRatingOn(shop.state.autoRateEnabled);
+    form.setConfirmationOn(shop.state.confirmBadRatings);
     // A text the boxes do not show, for it could not be read as written.
-    form.showNote(textsLeftOutText(program.state));
+    form.showNote(textsLeftOutText(shop.state));
 }
 
-void submitSettings(Program& program, SettingsForm& form) {
+void submitSettings(Shop& shop, SettingsForm& form) {
     // What the boxes hold is refused whole where a part cannot be saved as
     // typed, so that nothing is half saved.
     const auto daysText = form.daysText();
@@ -90,23 +90,23 @@ void submitSettings(Program& program, SettingsForm& form) {
     form.setDaysText(std::to_string(*days));
     form.setDaysNote(emptyBox ? gbk::daysEmptyNote : daysNoteFor(*days));
     std::string unsaved;
-    if (!saveAutoRateDays(program.settingsDirectory, program.state, *days))
+    if (!saveAutoRateDays(shop.settingsDirectory, shop.state, *days))
         unsaved += " the threshold";
     if (!goodTexts.empty()) {
-        if (!saveGoodTexts(program.settingsDirectory, program.state, goodTexts))
+        if (!saveGoodTexts(shop.settingsDirectory, shop.state, goodTexts))
             unsaved += " the good texts";
         form.setGoodText(blocksOfTexts(goodTexts));
     }
     if (!bad->empty()) {
-        if (!saveRateText(program.settingsDirectory, program.state, RateKind::bad, *bad))
+        if (!saveRateText(shop.settingsDirectory, shop.state, RateKind::bad, *bad))
             unsaved += " the bad text";
     }
     if (unsaved.empty()) {
-        program.controls.log.info("settings saved");
+        shop.controls.log.info("settings saved");
         form.showNote(gbk::settingsSavedText);
     } else {
-        program.controls.log.warning("settings saved but for" + unsaved +
-                                     ": a file could not be written");
+        shop.controls.log.warning("settings saved but for" + unsaved +
+                                  ": a file could not be written");
         form.showNote(gbk::settingsNotSavedText);
     }
 }
@@ -130,11 +130,11 @@ std::optional<std::string> orderNumberOf(SettingsForm& form) {
 
 }  // namespace
 
-void findPreset(Program& program, SettingsForm& form) {
+void findPreset(Shop& shop, SettingsForm& form) {
     const auto orderId = orderNumberOf(form);
     if (!orderId)
         return;
-    if (const auto preset = findBadRatePreset(program.settingsDirectory, program.state, *orderId)) {
+    if (const auto preset = findBadRatePreset(shop.settingsDirectory, shop.state, *orderId)) {
         form.setPresetText(*preset);
         form.showNote(gbk::presetFoundText);
     } else {
@@ -142,7 +142,7 @@ void findPreset(Program& program, SettingsForm& form) {
     }
 }
 
-void submitPreset(Program& program, SettingsForm& form) {
+void submitPreset(Shop& shop, SettingsForm& form) {
     const auto orderId = orderNumberOf(form);
     if (!orderId)
         return;
@@ -160,8 +160,8 @@ void submitPreset(Program& program, SettingsForm& form) {
         return;
     }
     // A preset that could not be written stays in the boxes, to be saved again.
-    if (!saveBadRatePreset(program.settingsDirectory, program.state, *orderId, *text)) {
-        program.controls.log.warning("a bad-rating preset could not be written");
+    if (!saveBadRatePreset(shop.settingsDirectory, shop.state, *orderId, *text)) {
+        shop.controls.log.warning("a bad-rating preset could not be written");
         form.showNote(gbk::presetNotSavedText);
         return;
     }
@@ -170,33 +170,32 @@ void submitPreset(Program& program, SettingsForm& form) {
     form.showNote(gbk::presetSavedText);
 }
 
-void onBuyerListOpened(Program& program, BuyerListForm& form) {
-    form.setBuyersText(linesOfBuyerNames(program.state.handRatedBuyers));
+void onBuyerListOpened(Shop& shop, BuyerListForm& form) {
+    form.setBuyersText(linesOfBuyerNames(shop.state.handRatedBuyers));
 }
 
-void submitBuyerList(Program& program, BuyerListForm& form) {
+void submitBuyerList(Shop& shop, BuyerListForm& form) {
     const auto text = form.buyersText();
     if (!text) {
         form.showNote(gbk::unpostableBuyerNamesText);
         return;
     }
     std::set<std::string> buyers = buyerNamesOf(*text);
-    const bool saved =
-        saveHandRatedBuyers(program.settingsDirectory, program.state, std::move(buyers));
-    markRatedByHandOnly(program);
-    program.controls.log.info("the list of buyers rated by hand was changed");
+    const bool saved = saveHandRatedBuyers(shop.settingsDirectory, shop.state, std::move(buyers));
+    markRatedByHandOnly(shop);
+    shop.controls.log.info("the list of buyers rated by hand was changed");
     form.showNote(saved ? gbk::buyerListSavedText : gbk::settingsNotSavedText);
-    onBuyerListOpened(program, form);
+    onBuyerListOpened(shop, form);
 }
 
-void autoRatingSwitched(Program& program, SettingsForm& form, bool on) {
-    showSwitchSaved(form, switchAutoRating(program, on));
-    form.setAutoRatingOn(program.state.autoRateEnabled);
+void autoRatingSwitched(Shop& shop, SettingsForm& form, bool on) {
+    showSwitchSaved(form, switchAutoRating(shop, on));
+    form.setAutoRatingOn(shop.state.autoRateEnabled);
 }
 
-void confirmationSwitched(Program& program, SettingsForm& form, bool on) {
-    showSwitchSaved(form, switchBadRatingConfirmation(program, on));
-    form.setConfirmationOn(program.state.confirmBadRatings);
+void confirmationSwitched(Shop& shop, SettingsForm& form, bool on) {
+    showSwitchSaved(form, switchBadRatingConfirmation(shop, on));
+    form.setConfirmationOn(shop.state.confirmBadRatings);
 }
 
 }  // namespace tesmira

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/program.h"
+#include "core/shop.h"
 
 namespace tesmira {
 
@@ -49,15 +49,15 @@ public:
     virtual void showNote(std::string_view text) = 0;
 };
 
-void onSettingsWindowCreated(Program& program, SettingsForm& form);
-void submitSettings(Program& program, SettingsForm& form);
-void findPreset(Program& program, SettingsForm& form);
-void submitPreset(Program& program, SettingsForm& form);
+void onSettingsWindowCreated(Shop& shop, SettingsForm& form);
+void submitSettings(Shop& shop, SettingsForm& form);
+void findPreset(Shop& shop, SettingsForm& form);
+void submitPreset(Shop& shop, SettingsForm& form);
 // The switches as the seller set them when clicking, whatever ran between.
-void autoRatingSwitched(Program& program, SettingsForm& form, bool on);
-void confirmationSwitched(Program& program, SettingsForm& form, bool on);
-void onBuyerListOpened(Program& program, BuyerListForm& form);
-void submitBuyerList(Program& program, BuyerListForm& form);
+void autoRatingSwitched(Shop& shop, SettingsForm& form, bool on);
+void confirmationSwitched(Shop& shop, SettingsForm& form, bool on);
+void onBuyerListOpened(Shop& shop, BuyerListForm& form);
+void submitBuyerList(Shop& shop, BuyerListForm& form);
 
 // The threshold the box holds: whole days from 1 to 15, 5 for an empty box;
 // none for anything else ("1.5" among them: the first design's box dropped

@@ -12,30 +12,30 @@ namespace tesmira {
 
 // Before login too: a seller whose marketplace cannot be reached yet may
 // put the window away while the pane tries again.
-void minimizeToTray(Program& program) {
+void minimizeToTray(Shop& shop) {
     // With no notification area a hidden window could never come back: it
     // goes to the taskbar instead, until a tray appears.
-    if (!program.controls.trayIcon.available()) {
-        program.controls.window.minimizeWindow();
+    if (!shop.controls.trayIcon.available()) {
+        shop.controls.window.minimizeWindow();
         return;
     }
-    program.controls.window.setWindowVisible(false);
-    const std::string& account = program.state.accountName;
-    program.controls.trayIcon.showBalloon(account.empty() ? std::string_view("Tesmira") : account,
-                                          gbk::trayBalloonText, 3000);
+    shop.controls.window.setWindowVisible(false);
+    const std::string& account = shop.state.accountName;
+    shop.controls.trayIcon.showBalloon(account.empty() ? std::string_view("Tesmira") : account,
+                                       gbk::trayBalloonText, 3000);
 }
 
-void restoreFromTray(Program& program) {
-    program.controls.window.setWindowVisible(true);
+void restoreFromTray(Shop& shop) {
+    shop.controls.window.setWindowVisible(true);
     // The seller came back to log in again or to type a code: the pane first.
-    if (sessionInterrupted(program)) {
-        program.controls.loginBrowser.show();
-        program.controls.loginBrowser.raise();
+    if (sessionInterrupted(shop)) {
+        shop.controls.loginBrowser.show();
+        shop.controls.loginBrowser.raise();
     }
 }
 
-void startedHidden(Program& program) {
-    program.state.activity.startedHidden = true;
+void startedHidden(Shop& shop) {
+    shop.state.activity.startedHidden = true;
 }
 
 std::optional<OrderMenuTarget> orderMenuTarget(const OrderList& rows, ListRole list) {
@@ -52,46 +52,46 @@ std::optional<OrderMenuTarget> orderMenuTarget(const OrderList& rows, ListRole l
     return target;
 }
 
-void showOrderMenu(Program& program, const OrderMenuTarget& target) {
-    program.state.activeListName =
+void showOrderMenu(Shop& shop, const OrderMenuTarget& target) {
+    shop.state.activeListName =
         target.list == ListRole::pending ? gbk::pendingListName : gbk::ratedListName;
 }
 
 // The list tested for its selection is the one the menu was opened over; the
 // first design looked at pendingList whatever the list, so copying from
 // ratedList mostly did nothing.
-void copyOrderNumber(Program& program, const OrderMenuTarget& target) {
+void copyOrderNumber(Shop& shop, const OrderMenuTarget& target) {
     if (target.orderIds.size() != 1) {
         return;
     }
     const std::string& orderId = target.orderIds.front();
-    program.controls.clipboard.setText(orderId);
-    say(program.state.activity, orderId + std::string(gbk::copiedSuffix));
+    shop.controls.clipboard.setText(orderId);
+    say(shop.state.activity, orderId + std::string(gbk::copiedSuffix));
 }
 
-bool allRatedByHandOnly(const Program& program, const OrderMenuTarget& target) {
+bool allRatedByHandOnly(const Shop& shop, const OrderMenuTarget& target) {
     return !target.buyerNames.empty() &&
            std::ranges::all_of(target.buyerNames, [&](const std::string& buyer) {
-               return program.state.handRatedBuyers.contains(buyer);
+               return shop.state.handRatedBuyers.contains(buyer);
            });
 }
 
 // The buyers are those the menu opened over: an order rated before the
 // command's turn still names its buyer.
-void switchRatedByHandOnly(Program& program, const OrderMenuTarget& target, bool add) {
-    if (target.buyerNames.empty() || program.state.accountName.empty())
+void switchRatedByHandOnly(Shop& shop, const OrderMenuTarget& target, bool add) {
+    if (target.buyerNames.empty() || shop.state.accountName.empty())
         return;
     const std::set<std::string> buyers(target.buyerNames.begin(), target.buyerNames.end());
-    std::set<std::string> listed = program.state.handRatedBuyers;
+    std::set<std::string> listed = shop.state.handRatedBuyers;
     for (const std::string& buyer : buyers) {
         if (add)
             listed.insert(buyer);
         else
             listed.erase(buyer);
     }
-    Controls& c = program.controls;
-    const bool saved = saveHandRatedBuyers(program.settingsDirectory, program.state, listed);
-    markRatedByHandOnly(program);
+    Controls& c = shop.controls;
+    const bool saved = saveHandRatedBuyers(shop.settingsDirectory, shop.state, listed);
+    markRatedByHandOnly(shop);
     c.log.info(std::string(add ? "buyers put on" : "buyers taken off") +
                " the list of those rated by hand: " + std::to_string(buyers.size()));
     std::string status =
@@ -101,7 +101,7 @@ void switchRatedByHandOnly(Program& program, const OrderMenuTarget& target, bool
         c.log.warning("the list of buyers rated by hand could not be written");
         status += gbk::switchNotSavedSuffix;
     }
-    say(program.state.activity, std::move(status));
+    say(shop.state.activity, std::move(status));
 }
 
 }  // namespace tesmira

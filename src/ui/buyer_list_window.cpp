@@ -8,9 +8,9 @@
 
 namespace tesmira::ui {
 
-BuyerListWindow::BuyerListWindow(Program& program, QWidget* owner)
+BuyerListWindow::BuyerListWindow(Shop& shop, QWidget* owner)
     : QDialog(owner),
-      program_(program),
+      shop_(shop),
       explanation_(this),
       buyersBox_(this),
       saveButton_(QStringLiteral("保存"), this),
@@ -27,10 +27,10 @@ BuyerListWindow::BuyerListWindow(Program& program, QWidget* owner)
     // Saved at its turn, like the settings window's buttons, on the box as it
     // stands then: the window takes no typing meanwhile.
     connect(&saveButton_, &QPushButton::clicked, this, [this] {
-        const bool ranNow = program_.controls.handlers.run(
+        const bool ranNow = shop_.controls.handlers.run(
             handlerOf([this] {
                 setEnabled(true);
-                submitBuyerList(program_, *this);
+                submitBuyerList(shop_, *this);
             }),
             [alive = QPointer<BuyerListWindow>(this)] { return !alive.isNull(); });
         if (!ranNow)
@@ -43,7 +43,7 @@ BuyerListWindow::BuyerListWindow(Program& program, QWidget* owner)
     layout->addWidget(&explanation_);
     layout->addWidget(&buyersBox_);
     layout->addLayout(buttons);
-    onBuyerListOpened(program_, *this);
+    onBuyerListOpened(shop_, *this);
 }
 
 std::optional<std::string> BuyerListWindow::buyersText() const {

@@ -7,7 +7,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "core/program.h"
+#include "core/shop.h"
 #include "shell/settings_window.h"
 
 namespace tesmira::ui {
@@ -15,7 +15,7 @@ namespace tesmira::ui {
 class BuyerListWindow final : public QDialog, public BuyerListForm {
     Q_OBJECT
 public:
-    BuyerListWindow(Program& program, QWidget* owner);
+    BuyerListWindow(Shop& shop, QWidget* owner);
 
     std::optional<std::string> buyersText() const override;
     void setBuyersText(std::string_view text) override;
@@ -27,7 +27,7 @@ public:
     QLabel& note() { return note_; }
 
 private:
-    Program& program_;
+    Shop& shop_;
     QLabel explanation_;
     QPlainTextEdit buyersBox_;
     QPushButton saveButton_;

@@ -49,20 +49,20 @@ DesktopProgram::DesktopProgram(DesktopConfig config)
         if (HistoryWindow* history = window->historyWindow(); history && history->isVisible())
             history->refresh();
     });
-    program_ = std::make_unique<Program>(
-        Program{.state = {},
-                .hosts = config_.hosts,
-                .settingsDirectory = config_.settingsDirectory,
-                .cookies = cookies_,
-                .controls = window_->controls(*config_.clock, *journal_, *log_)});
+    shop_ = std::make_unique<Shop>(
+        Shop{.state = {},
+             .hosts = config_.hosts,
+             .settingsDirectory = config_.settingsDirectory,
+             .cookies = cookies_,
+             .controls = window_->controls(*config_.clock, *journal_, *log_)});
     // A different choice of texts and pace in each run.
-    program_->state.random.seed(std::random_device{}());
+    shop_->state.random.seed(std::random_device{}());
 }
 
 DesktopProgram::~DesktopProgram() {
     // Ended without the program's own end (a test, the application's exit):
     // the same order, once.
-    endProgram(*program_);
+    endProgram(*shop_);
     // The window and its panes go before the profile they browse with.
     window_.reset();
     bridge_.reset();
@@ -79,10 +79,10 @@ void DesktopProgram::start() {
     // Hidden only where a tray can bring the window back.
     if (!config_.startHidden || !QSystemTrayIcon::isSystemTrayAvailable())
         window_->show();
-    onMainWindowCreated(*program_, config_.requestOptions);
-    window_->attach(*program_);
+    onMainWindowCreated(*shop_, config_.requestOptions);
+    window_->attach(*shop_);
     if (config_.startHidden && QSystemTrayIcon::isSystemTrayAvailable())
-        window_->handlers().run(handlerOf([this] { startedHidden(*program_); }));
+        window_->handlers().run(handlerOf([this] { startedHidden(*shop_); }));
 }
 
 CertificatePolicy trustAuthorityFile(const std::string& caFile) {
@@ -117,19 +117,19 @@ int runDesktop(int& argc, char** argv, const std::function<DesktopConfig()>& con
             return 0;
         }
     }
-    DesktopProgram program(std::move(config));
+    DesktopProgram desktop(std::move(config));
     if (instance) {
-        QObject::connect(instance.get(), &SingleInstance::showRequested, &program.window(),
+        QObject::connect(instance.get(), &SingleInstance::showRequested, &desktop.window(),
                          &MainWindow::bringToFront);
     }
     // The desktop's logout (the session manager quits the application) and a
     // SIGTERM end the program as its close button does.
-    QObject::connect(&application, &QCoreApplication::aboutToQuit, &program.window(),
-                     [&program] { quitProgram(program.program()); });
+    QObject::connect(&application, &QCoreApplication::aboutToQuit, &desktop.window(),
+                     [&desktop] { quitProgram(desktop.shop()); });
     TerminationSignal termination;
-    QObject::connect(&termination, &TerminationSignal::received, &program.window(),
-                     [&program] { quitProgram(program.program()); });
-    program.start();
+    QObject::connect(&termination, &TerminationSignal::received, &desktop.window(),
+                     [&desktop] { quitProgram(desktop.shop()); });
+    desktop.start();
     return QApplication::exec();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The whole desktop program: the cookie store, the browser profile both panes
-// share, the bridge between their cookies, the main window and the Program
+// share, the bridge between their cookies, the main window and the shop
 // value the handlers work on. The program itself and the demo differ only in
 // the configuration they give it.
 
@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-#include "core/program.h"
+#include "core/shop.h"
 #include "journal/sqlite_journal.h"
 #include "log/daily_log.h"
 #include "ui/browser_page.h"
@@ -29,7 +29,7 @@ public:
     void start();
 
     MainWindow& window() { return *window_; }
-    Program& program() { return *program_; }
+    Shop& shop() { return *shop_; }
     CookieStore& cookies() { return cookies_; }
     SqliteJournal& journal() { return *journal_; }
     DailyLog& log() { return *log_; }
@@ -44,7 +44,7 @@ private:
     std::unique_ptr<QWebEngineProfile> profile_;
     std::unique_ptr<CookieBridge> bridge_;
     std::unique_ptr<MainWindow> window_;
-    std::unique_ptr<Program> program_;
+    std::unique_ptr<Shop> shop_;
 };
 
 // Accepts a chain that the certificate authority in `caFile` issued for the

@@ -36,9 +36,9 @@ const QColor titleBandColour(96, 96, 224);
 
 // The watcher's handling of a document, after which the pane's page may be
 // given back.
-Task<void> documentHandled(Program& program, std::string address, std::string html,
+Task<void> documentHandled(Shop& shop, std::string address, std::string html,
                            std::function<void()> handled) {
-    co_await documentLoaded(program, std::move(address), std::move(html));
+    co_await documentLoaded(shop, std::move(address), std::move(html));
     handled();
 }
 
@@ -63,7 +63,7 @@ MainWindow::MainWindow(MainWindowOptions options)
       loginPage_(new BrowserPage(options_.profile, options_.certificatePolicy, this)),
       loginView_(this),
       pageRelease_(*loginPage_,
-                   [this] { return isVisible() || program_ == nullptr || paneNeeded(*program_); }),
+                   [this] { return isVisible() || shop_ == nullptr || paneNeeded(*shop_); }),
       foreignStrip_(this),
       statusBar_(this),
       statusFixedPart_(&statusBar_),
@@ -77,14 +77,14 @@ MainWindow::MainWindow(MainWindowOptions options)
                               {QStringLiteral("买家名称"), 150, Qt::AlignLeft},
                               {QStringLiteral("评价状态"), 90, Qt::AlignLeft}}),
       status_(statusFixedPart_, statusPart_),
-      autoRateTimer_(handlers_, [this] { return autoRateTick(*program_); }),
-      refreshTimer_(handlers_, handlerOf([this] { refreshTick(*program_); })),
-      resyncTimer_(handlers_, [this] { return resyncTick(*program_); }),
-      paneRetryTimer_(handlers_, handlerOf([this] { paneRetryTick(*program_); })),
+      autoRateTimer_(handlers_, [this] { return autoRateTick(*shop_); }),
+      refreshTimer_(handlers_, handlerOf([this] { refreshTick(*shop_); })),
+      resyncTimer_(handlers_, [this] { return resyncTick(*shop_); }),
+      paneRetryTimer_(handlers_, handlerOf([this] { paneRetryTick(*shop_); })),
       loginBrowser_(loginView_, {&titleShape_, &statusBar_, &foreignStrip_}, &foreignStrip_),
       tray_([this] {
-          if (program_)
-              handle(handlerOf([this] { restoreFromTray(*program_); }));
+          if (shop_)
+              handle(handlerOf([this] { restoreFromTray(*shop_); }));
       }) {
     loginView_.setPage(loginPage_);
     loginBrowser_.releasePageWith(pageRelease_);
@@ -204,17 +204,16 @@ void MainWindow::layOut() {
     tray_.setMenu(&trayMenu_);
 }
 
-void MainWindow::attach(Program& program) {
-    program_ = &program;
+void MainWindow::attach(Shop& shop) {
+    shop_ = &shop;
     // What the seller reads follows the facts each handler leaves, from the
     // first second on.
-    handlers_.whenSettled([this] { present(*program_); });
-    present(program);
+    handlers_.whenSettled([this] { present(*shop_); });
+    present(shop);
     connectEvents();
     // The pane reports its start address like any other navigation; that one
     // must not hide it before the seller has logged in.
-    const QUrl start(
-        QString::fromStdString("https://" + program.hosts.homeHost + "/my_taobao.htm"));
+    const QUrl start(QString::fromStdString("https://" + shop.hosts.homeHost + "/my_taobao.htm"));
     loginPage_->onAboutToNavigate = [this, start](const QUrl& url) {
         if (!startNavigationSeen_) {
             startNavigationSeen_ = true;
@@ -223,19 +222,18 @@ void MainWindow::attach(Program& program) {
         }
         // The navigation goes on at once; the handler takes its turn.
         handle(handlerOf([this, address = toGbk(url.toString(QUrl::FullyEncoded))] {
-            aboutToNavigate(*program_, address);
+            aboutToNavigate(*shop_, address);
         }));
         return true;
     };
     loginBrowser_.watchDocuments(
         [this](const std::string& address, const std::string& html, std::function<void()> handled) {
             handle([this, address, html, handled] {
-                return documentHandled(*program_, address, html, handled);
+                return documentHandled(*shop_, address, html, handled);
             });
         });
     loginBrowser_.watchFailures([this](const std::string& address, ConnectionFailure failure) {
-        handle(
-            handlerOf([this, address, failure] { paneLoadFailed(*program_, address, failure); }));
+        handle(handlerOf([this, address, failure] { paneLoadFailed(*shop_, address, failure); }));
     });
     // The system's word that the network is back, where a backend gives it:
     // whatever waits for the marketplace tries at once.
@@ -243,7 +241,7 @@ void MainWindow::attach(Program& program) {
         connect(QNetworkInformation::instance(), &QNetworkInformation::reachabilityChanged, this,
                 [this](QNetworkInformation::Reachability reachability) {
                     if (reachability == QNetworkInformation::Reachability::Online)
-                        handle(handlerOf([this] { networkBack(*program_); }));
+                        handle(handlerOf([this] { networkBack(*shop_); }));
                 });
     }
     loginView_.setUrl(start);
@@ -255,7 +253,7 @@ void MainWindow::handle(HandlerQueue::Handler handler) {
 }
 
 void MainWindow::connectEvents() {
-    Program& program = *program_;
+    Shop& shop = *shop_;
     for (QWidget* band : {static_cast<QWidget*>(&titleShape_), static_cast<QWidget*>(&titleLabel_),
                           static_cast<QWidget*>(&logoPicture_)})
         band->installEventFilter(this);
@@ -265,11 +263,11 @@ void MainWindow::connectEvents() {
     minimizeButton_.installEventFilter(this);
     closeButton_.installEventFilter(this);
     connect(&minimizeButton_, &QPushButton::clicked, this,
-            [this, &program] { handle(handlerOf([&program] { minimizeToTray(program); })); });
+            [this, &shop] { handle(handlerOf([&shop] { minimizeToTray(shop); })); });
     // Ending the program does not wait for its turn: it closes the queue.
-    connect(&closeButton_, &QPushButton::clicked, this, [&program] { quitProgram(program); });
+    connect(&closeButton_, &QPushButton::clicked, this, [&shop] { quitProgram(shop); });
     windowManagerClose_ =
-        std::make_unique<WindowManagerClose>(*this, [&program] { quitProgram(program); });
+        std::make_unique<WindowManagerClose>(*this, [&shop] { quitProgram(shop); });
     connect(&settingsButton_, &QPushButton::clicked, this,
             [this] { handle(handlerOf([this] { openSettings(); })); });
 
@@ -288,56 +286,52 @@ void MainWindow::connectEvents() {
                 handlerOf([this, at, target = std::move(*target)] { openOrderMenu(target, at); }));
     });
     connect(&pendingView_, &QTreeWidget::itemDoubleClicked, this,
-            [this, &program](QTreeWidgetItem* item) {
-                handle([&program, orderId = toGbk(item->text(PendingColumn::orderId))] {
-                    return pendingDoubleClick(program, orderId);
+            [this, &shop](QTreeWidgetItem* item) {
+                handle([&shop, orderId = toGbk(item->text(PendingColumn::orderId))] {
+                    return pendingDoubleClick(shop, orderId);
                 });
             });
     connect(&ratedView_, &QTreeWidget::itemDoubleClicked, this,
-            [this, &program](QTreeWidgetItem* item) {
-                handle([&program, orderId = toGbk(item->text(RatedColumn::orderId))] {
-                    return ratedDoubleClick(program, orderId);
+            [this, &shop](QTreeWidgetItem* item) {
+                handle([&shop, orderId = toGbk(item->text(RatedColumn::orderId))] {
+                    return ratedDoubleClick(shop, orderId);
                 });
             });
-    connect(copyOrderItem_, &QAction::triggered, this, [this, &program] {
+    connect(copyOrderItem_, &QAction::triggered, this, [this, &shop] {
         if (menuTarget_)
-            handle(
-                handlerOf([&program, target = *menuTarget_] { copyOrderNumber(program, target); }));
+            handle(handlerOf([&shop, target = *menuTarget_] { copyOrderNumber(shop, target); }));
     });
     // The item does what it said when the seller chose it.
-    connect(handRatedItem_, &QAction::triggered, this, [this, &program] {
+    connect(handRatedItem_, &QAction::triggered, this, [this, &shop] {
         if (menuTarget_)
-            handle(
-                handlerOf([&program, target = *menuTarget_, add = handRatedItem_->data().toBool()] {
-                    switchRatedByHandOnly(program, target, add);
-                }));
+            handle(handlerOf([&shop, target = *menuTarget_, add = handRatedItem_->data().toBool()] {
+                switchRatedByHandOnly(shop, target, add);
+            }));
     });
-    connect(rateSelectedItem_, &QAction::triggered, this, [this, &program] {
+    connect(rateSelectedItem_, &QAction::triggered, this, [this, &shop] {
         if (menuTarget_)
-            handle(
-                [&program, target = *menuTarget_] { return rateSelectedOrders(program, target); });
+            handle([&shop, target = *menuTarget_] { return rateSelectedOrders(shop, target); });
     });
 
-    trayMenu_.addAction(QStringLiteral("显示主窗口"), this, [this, &program] {
-        handle(handlerOf([&program] { restoreFromTray(program); }));
-    });
+    trayMenu_.addAction(QStringLiteral("显示主窗口"), this,
+                        [this, &shop] { handle(handlerOf([&shop] { restoreFromTray(shop); })); });
     trayMenu_.addAction(QStringLiteral("评价记录"), this, [this] { openHistory(); });
     // Named for what a click does as the menu shows, and doing that: two
     // clicks on 暂停 before either's turn pause, they never cancel out.
-    pauseItem_ = trayMenu_.addAction(QString(), this, [this, &program] {
-        handle(handlerOf([this, &program, on = pauseItem_->data().toBool()] {
-            switchAutoRating(program, on);
+    pauseItem_ = trayMenu_.addAction(QString(), this, [this, &shop] {
+        handle(handlerOf([this, &shop, on = pauseItem_->data().toBool()] {
+            switchAutoRating(shop, on);
             if (auto* settings = qobject_cast<SettingsWindow*>(settings_.data()))
-                settings->setAutoRatingOn(program.state.autoRateEnabled);
+                settings->setAutoRatingOn(shop.state.autoRateEnabled);
         }));
     });
-    connect(&trayMenu_, &QMenu::aboutToShow, this, [this, &program] {
-        const bool running = program.state.autoRateEnabled;
+    connect(&trayMenu_, &QMenu::aboutToShow, this, [this, &shop] {
+        const bool running = shop.state.autoRateEnabled;
         pauseItem_->setText(running ? QStringLiteral("暂停自动评价")
                                     : QStringLiteral("恢复自动评价"));
         pauseItem_->setData(!running);
         // There is nothing to pause before a login.
-        pauseItem_->setEnabled(!program.state.accountName.empty());
+        pauseItem_->setEnabled(!shop.state.accountName.empty());
     });
     if (options_.offerAutostart) {
         autostartItem_ = trayMenu_.addAction(QStringLiteral("开机自动启动"));
@@ -352,7 +346,7 @@ void MainWindow::connectEvents() {
     }
     trayMenu_.addAction(QStringLiteral("导出诊断信息"), this, [this] { exportDiagnostics(); });
     trayMenu_.addSeparator();
-    trayMenu_.addAction(QStringLiteral("退出"), this, [&program] { quitProgram(program); });
+    trayMenu_.addAction(QStringLiteral("退出"), this, [&shop] { quitProgram(shop); });
     auto* history = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_H), this);
     connect(history, &QShortcut::activated, this, [this] { openHistory(); });
 }
@@ -360,7 +354,7 @@ void MainWindow::connectEvents() {
 void MainWindow::openOrderMenu(const OrderMenuTarget& target, QPoint at) {
     const ListRole list = target.list;
     QTreeWidget& view = list == ListRole::pending ? pendingView_ : ratedView_;
-    showOrderMenu(*program_, target);
+    showOrderMenu(*shop_, target);
     menuTarget_ = target;
     rateSelectedItem_->setText(list == ListRole::pending ? QStringLiteral("好评选中订单")
                                                          : QStringLiteral("差评选中订单"));
@@ -368,7 +362,7 @@ void MainWindow::openOrderMenu(const OrderMenuTarget& target, QPoint at) {
     // do nothing, and so would the buyer list's over the rated list, which
     // automatic rating leaves alone.
     copyOrderItem_->setVisible(target.orderIds.size() == 1);
-    const bool listed = allRatedByHandOnly(*program_, target);
+    const bool listed = allRatedByHandOnly(*shop_, target);
     handRatedItem_->setText(listed ? QStringLiteral("移出不自动评价名单")
                                    : QStringLiteral("加入不自动评价名单"));
     handRatedItem_->setData(!listed);
@@ -385,7 +379,7 @@ void MainWindow::openSettings() {
     }
     // Modal to this window without a loop of its own: the handler that was
     // waiting when it opened goes on, and so do the timers.
-    auto* settings = new SettingsWindow(*program_, this);
+    auto* settings = new SettingsWindow(*shop_, this);
     settings->setAttribute(Qt::WA_DeleteOnClose);
     settings->setWindowModality(Qt::WindowModal);
     settings_ = settings;
@@ -403,7 +397,7 @@ void MainWindow::exportDiagnostics() {
     connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& file) {
         const DiagnosticsArchive done = writeDiagnosticsArchive(
             file.toStdString(), {{"versions.txt", options_.versions}}, options_.logDirectory,
-            {program_->controls.journal.file(), program_->settingsDirectory});
+            {shop_->controls.journal.file(), shop_->settingsDirectory});
         const bool written = done.failure.empty();
         QString said =
             written ? QStringLiteral("诊断信息已导出到 %1").arg(file)
@@ -421,16 +415,15 @@ void MainWindow::exportDiagnostics() {
 
 void MainWindow::openHistory() {
     if (!history_)
-        history_ =
-            std::make_unique<HistoryWindow>(program_->controls.journal, program_->controls.clock);
+        history_ = std::make_unique<HistoryWindow>(shop_->controls.journal, shop_->controls.clock);
     history_->show();
     history_->raise();
     history_->activateWindow();
 }
 
 void MainWindow::bringToFront() {
-    if (program_ != nullptr)
-        handle(handlerOf([this] { restoreFromTray(*program_); }));
+    if (shop_ != nullptr)
+        handle(handlerOf([this] { restoreFromTray(*shop_); }));
     else
         setWindowVisible(true);
     raise();
@@ -439,7 +432,7 @@ void MainWindow::bringToFront() {
 
 void MainWindow::openPopupWindow(std::function<void()> closed) {
     auto* popup =
-        new PopupBrowserWindow(*program_, options_.profile, options_.certificatePolicy, this);
+        new PopupBrowserWindow(*shop_, options_.profile, options_.certificatePolicy, this);
     popup->setAttribute(Qt::WA_DeleteOnClose);
     popup->setWindowModality(Qt::WindowModal);
     connect(popup, &QDialog::finished, this, [closed = std::move(closed)] { closed(); });
@@ -516,8 +509,8 @@ void MainWindow::minimizeWindow() {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     event->accept();
-    if (program_ != nullptr)
-        quitProgram(*program_);
+    if (shop_ != nullptr)
+        quitProgram(*shop_);
 }
 
 void MainWindow::setTitle(std::string_view title) {

@@ -19,7 +19,7 @@
 #include <optional>
 
 #include "core/handler_queue.h"
-#include "core/program.h"
+#include "core/shop.h"
 #include "shell/window_chrome.h"
 #include "ui/browser_page.h"
 #include "ui/browser_pane_control.h"
@@ -60,10 +60,10 @@ public:
     explicit MainWindow(MainWindowOptions options);
     ~MainWindow() override;
 
-    // The controls the handlers use, for the Program value.
+    // The controls the handlers use, for the shop.
     Controls controls(const Clock& clock, RatingJournal& journal, EventLog& log);
     // Connects the events to the handlers and opens the pane's start address.
-    void attach(Program& program);
+    void attach(Shop& shop);
 
     // MainWindowView
     void setWindowVisible(bool visible) override;
@@ -131,7 +131,7 @@ protected:
 
 private:
     MainWindowOptions options_;
-    Program* program_ = nullptr;
+    Shop* shop_ = nullptr;
     // The queue and what it runs on go first, so that the controls below can
     // reach them, and last.
     SchedulerControl scheduler_;

@@ -8,10 +8,10 @@
 
 namespace tesmira::ui {
 
-PopupBrowserWindow::PopupBrowserWindow(Program& program, QWebEngineProfile* profile,
+PopupBrowserWindow::PopupBrowserWindow(Shop& shop, QWebEngineProfile* profile,
                                        CertificatePolicy policy, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
-      program_(program),
+      shop_(shop),
       page_(new BrowserPage(profile, std::move(policy), this)),
       view_(this),
       pane_(view_) {
@@ -22,7 +22,7 @@ PopupBrowserWindow::PopupBrowserWindow(Program& program, QWebEngineProfile* prof
     view_.setPage(page_);
     view_.setGeometry(-144, -152, 1144, 800);
     qApp->installEventFilter(this);
-    onPopupWindowCreated(program_, pane_);
+    onPopupWindowCreated(shop_, pane_);
 }
 
 PopupBrowserWindow::~PopupBrowserWindow() {
@@ -34,7 +34,7 @@ PopupBrowserWindow::~PopupBrowserWindow() {
 void PopupBrowserWindow::done(int result) {
     // The window goes once it is closed: its address goes now, before the
     // handler that opened it goes on.
-    onPopupWindowDestroyed(program_);
+    onPopupWindowDestroyed(shop_);
     QDialog::done(result);
 }
 

@@ -6,7 +6,7 @@
 #include <QDialog>
 #include <QWebEngineView>
 
-#include "core/program.h"
+#include "core/shop.h"
 #include "ui/browser_page.h"
 #include "ui/browser_pane_control.h"
 
@@ -17,7 +17,7 @@ namespace tesmira::ui {
 class PopupBrowserWindow final : public QDialog {
     Q_OBJECT
 public:
-    PopupBrowserWindow(Program& program, QWebEngineProfile* profile, CertificatePolicy policy,
+    PopupBrowserWindow(Shop& shop, QWebEngineProfile* profile, CertificatePolicy policy,
                        QWidget* owner);
     ~PopupBrowserWindow() override;
 
@@ -28,7 +28,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    Program& program_;
+    Shop& shop_;
     BrowserPage* page_;
     QWebEngineView view_;
     BrowserPaneControl pane_;

@@ -29,9 +29,9 @@ QString shownText(std::string_view text) {
 
 }  // namespace
 
-SettingsWindow::SettingsWindow(Program& program, QWidget* owner)
+SettingsWindow::SettingsWindow(Shop& shop, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
-      program_(program),
+      shop_(shop),
       presetGroup_(this),
       orderLabel_(&presetGroup_),
       contentLabel_(&presetGroup_),
@@ -57,7 +57,7 @@ SettingsWindow::SettingsWindow(Program& program, QWidget* owner)
     // for the marketplace) runs at its own turn, on the texts as they were
     // when it was pressed: the window takes no typing meanwhile, and shows it.
     const auto queue = [this](std::function<void()> handler) {
-        const bool ranNow = program_.controls.handlers.run(
+        const bool ranNow = shop_.controls.handlers.run(
             handlerOf([this, handler = std::move(handler)] {
                 setEnabled(true);
                 handler();
@@ -66,18 +66,18 @@ SettingsWindow::SettingsWindow(Program& program, QWidget* owner)
         if (!ranNow)
             setEnabled(false);
     };
-    const auto gated = [this, queue](void (*handler)(Program&, SettingsForm&)) {
-        return [this, queue, handler] { queue([this, handler] { handler(program_, *this); }); };
+    const auto gated = [this, queue](void (*handler)(Shop&, SettingsForm&)) {
+        return [this, queue, handler] { queue([this, handler] { handler(shop_, *this); }); };
     };
     connect(&saveSettingsButton_, &QPushButton::clicked, this, gated(submitSettings));
     connect(&findPresetButton_, &QPushButton::clicked, this, gated(findPreset));
     connect(&savePresetButton_, &QPushButton::clicked, this, gated(submitPreset));
     // A switch carries what the seller set it to, whatever runs before its turn.
     connect(&autoRatingBox_, &QCheckBox::toggled, this, [this, queue](bool on) {
-        queue([this, on] { autoRatingSwitched(program_, *this, on); });
+        queue([this, on] { autoRatingSwitched(shop_, *this, on); });
     });
     connect(&confirmationBox_, &QCheckBox::toggled, this, [this, queue](bool on) {
-        queue([this, on] { confirmationSwitched(program_, *this, on); });
+        queue([this, on] { confirmationSwitched(shop_, *this, on); });
     });
     // Enter does what the seller is at: the order box finds its preset, the
     // threshold box saves. No button is the window's default, which would
@@ -91,14 +91,14 @@ SettingsWindow::SettingsWindow(Program& program, QWidget* owner)
     connect(&buyerListButton_, &QPushButton::clicked, this, [this] {
         if (buyerList_)
             return;
-        auto* list = new BuyerListWindow(program_, this);
+        auto* list = new BuyerListWindow(shop_, this);
         list->setAttribute(Qt::WA_DeleteOnClose);
         list->setWindowModality(Qt::WindowModal);
         buyerList_ = list;
         list->open();
     });
     connect(&autoRateDaysBox_, &QLineEdit::returnPressed, this, gated(submitSettings));
-    onSettingsWindowCreated(program_, *this);
+    onSettingsWindowCreated(shop_, *this);
 }
 
 void SettingsWindow::layOut() {
@@ -221,7 +221,7 @@ void SettingsWindow::close() {
 
 void SettingsWindow::done(int result) {
     // Closed while a pressed button waits: the button's turn comes first.
-    program_.controls.handlers.run(
+    shop_.controls.handlers.run(
         handlerOf([this, result] { QDialog::done(result); }),
         [alive = QPointer<SettingsWindow>(this)] { return !alive.isNull(); });
 }

@@ -11,7 +11,7 @@
 #include <QPointer>
 #include <QPushButton>
 
-#include "core/program.h"
+#include "core/shop.h"
 #include "shell/settings_window.h"
 
 namespace tesmira::ui {
@@ -19,7 +19,7 @@ namespace tesmira::ui {
 class SettingsWindow final : public QDialog, public SettingsForm {
     Q_OBJECT
 public:
-    SettingsWindow(Program& program, QWidget* owner);
+    SettingsWindow(Shop& shop, QWidget* owner);
 
     std::optional<std::string> goodText() const override;
     void setGoodText(std::string_view text) override;
@@ -56,7 +56,7 @@ public:
     QLabel& note() { return noteLabel_; }
 
 private:
-    Program& program_;
+    Shop& shop_;
     QGroupBox presetGroup_;
     QLabel orderLabel_, contentLabel_;
     QLineEdit presetOrderBox_;

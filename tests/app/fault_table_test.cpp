@@ -118,7 +118,7 @@ TEST_P(FaultTable, EveryDueOrderIsRatedOnceWhenTheFaultHasCleared) {
     scenario.stallSeconds = 3;
     scenario.dripSeconds = 0.5;
     start(scenario);
-    test::HoldMeter hold(loop, *program->state.httpRequest);
+    test::HoldMeter hold(loop, *shop->state.httpRequest);
     logInThroughThePane();
 
     std::map<std::string, std::int64_t> dealTimes;

@@ -66,7 +66,7 @@ TEST_F(ProgramRun, BeforeLoginThePaneShowsTheLoginForm) {
 TEST_F(ProgramRun, TheHomePageStartsTheSession) {
     startWithOrders();
     logInThroughThePane();
-    const SharedState& state = program->state;
+    const SharedState& state = shop->state;
     EXPECT_EQ(state.accountName, marketsim::defaultAccountName());
     EXPECT_EQ(state.sellerNumId, "2208812345");
     EXPECT_EQ(state.goodRateText, gbk("欢迎光临！"));
@@ -222,7 +222,7 @@ TEST_F(AutomaticRating, ARatingTheMarketplaceDidNotConfirmIsTriedAgainAtTheNextT
 // Paused, the tick still brings the days left up to date, and rates nothing
 // until the seller resumes; the pause outlives a restart.
 TEST_F(AutomaticRating, APausedTickRatesNothingUntilResumed) {
-    ASSERT_TRUE(switchAutoRating(*program, false));
+    ASSERT_TRUE(switchAutoRating(*shop, false));
     loop.advance(60000);
     EXPECT_TRUE(marketplace->site().ratings().empty());
     EXPECT_EQ(pendingList.rowCount(), 4);
@@ -233,11 +233,11 @@ TEST_F(AutomaticRating, APausedTickRatesNothingUntilResumed) {
     EXPECT_FALSE(tray.working);
 
     SharedState restarted;
-    restarted.accountName = program->state.accountName;
+    restarted.accountName = shop->state.accountName;
     loadAccountSwitches(settings.path(), restarted);
     EXPECT_FALSE(restarted.autoRateEnabled);
 
-    ASSERT_TRUE(switchAutoRating(*program, true));
+    ASSERT_TRUE(switchAutoRating(*shop, true));
     loop.advance(60000);
     EXPECT_EQ(marketplace->site().ratings().size(), 2u);
     EXPECT_TRUE(tray.working);
@@ -265,13 +265,13 @@ TEST_F(RatingByHand, TheOrderMenuOverPendingListRatesTheLastSelectedFirst) {
         rest.erase(rest.begin() + row);
     EXPECT_EQ(pendingList.column(0), rest);
     EXPECT_EQ(statusBar.parts[1], gbk("全部订单已评价完成！"));
-    EXPECT_TRUE(program->state.activeListName.empty());
+    EXPECT_TRUE(shop->state.activeListName.empty());
 }
 
 TEST_F(RatingByHand, TheOrderMenuOverRatedListUsesThePresetsThenShowsTheRatings) {
     const std::vector<std::string> ids = ratedList.column(0);
     ASSERT_GE(ids.size(), 3u);
-    ASSERT_TRUE(saveBadRatePreset(settings.path(), program->state, ids[0], gbk("恶意差评")));
+    ASSERT_TRUE(saveBadRatePreset(settings.path(), shop->state, ids[0], gbk("恶意差评")));
     ratedList.select({0, 1});
     ASSERT_TRUE(rateSelected(ListRole::rated));
 
@@ -283,8 +283,8 @@ TEST_F(RatingByHand, TheOrderMenuOverRatedListUsesThePresetsThenShowsTheRatings)
     EXPECT_EQ(ratings[1].rateContent, gbk("恶意差评"));
     EXPECT_EQ(ratings[1].rateValue, "-1");
     EXPECT_EQ(popup.shown,
-              std::vector<std::string>{"https://" + program->hosts.rateHost + "/myRate.htm"});
-    EXPECT_TRUE(program->state.popupAddress.empty()) << "emptied when the popup closed";
+              std::vector<std::string>{"https://" + shop->hosts.rateHost + "/myRate.htm"});
+    EXPECT_TRUE(shop->state.popupAddress.empty()) << "emptied when the popup closed";
     EXPECT_EQ(ratedList.rowCount(), static_cast<int>(ids.size()) - 2);
 }
 
@@ -294,7 +294,7 @@ TEST_F(RatingByHand, DoubleClicksRateOneOrder) {
     doubleClick(ListRole::pending);
     EXPECT_EQ(pendingList.findRow(pendingOrder), -1);
     EXPECT_EQ(statusBar.parts[1], gbk("评价完成。"));
-    EXPECT_EQ(program->state.activeListName, gbk("超级列表1"));
+    EXPECT_EQ(shop->state.activeListName, gbk("超级列表1"));
 
     const std::string ratedOrder = ratedList.cellText(1, 0);
     ratedList.select({1});
@@ -303,9 +303,9 @@ TEST_F(RatingByHand, DoubleClicksRateOneOrder) {
     };
     doubleClick(ListRole::rated);
     EXPECT_EQ(ratedList.findRow(ratedOrder), -1);
-    EXPECT_EQ(popup.shown.back(), "https://" + program->hosts.rateHost +
+    EXPECT_EQ(popup.shown.back(), "https://" + shop->hosts.rateHost +
                                       "/RateDetailSeller.htm?parentTradeId=" + ratedOrder);
-    EXPECT_EQ(program->state.activeListName, gbk("超级列表2"));
+    EXPECT_EQ(shop->state.activeListName, gbk("超级列表2"));
 
     // A rating the marketplace does not confirm leaves its row, and may have
     // been taken all the same: it is not called refused.
@@ -342,13 +342,13 @@ TEST_F(RatingByHand, BadRatingsAskFirstUnlessTheAccountSaysOtherwise) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_TRUE(switchBadRatingConfirmation(*program, c.confirmationOn));
+        ASSERT_TRUE(switchBadRatingConfirmation(*shop, c.confirmationOn));
         confirmation.asked.clear();
         confirmation.reply = c.reply;
         const std::size_t ratingsBefore = marketplace->site().ratings().size();
         const std::string first = ratedList.cellText(0, 0), second = ratedList.cellText(1, 0);
         const std::string buyer = ratedList.cellText(0, 1);
-        ASSERT_TRUE(saveBadRatePreset(settings.path(), program->state, first, gbk("拍下不付款")));
+        ASSERT_TRUE(saveBadRatePreset(settings.path(), shop->state, first, gbk("拍下不付款")));
         if (c.byMenu) {
             ratedList.select({0, 1});
             ASSERT_TRUE(rateSelected(ListRole::rated));
@@ -421,7 +421,7 @@ TEST_F(Fallbacks, AnEmptyQueryAnswerSendsThePaneToTheSoldItemsPageWhoseLoadRunsT
     startWith({{marketsim::Endpoint::soldOrdersQuery, marketsim::FaultKind::emptyBody, 1}});
     logInThroughThePane();
     EXPECT_EQ(pane->navigations.back(),
-              "https://" + program->hosts.tradeHost + "/trade/itemlist/list_sold_items.htm");
+              "https://" + shop->hosts.tradeHost + "/trade/itemlist/list_sold_items.htm");
     EXPECT_EQ(pendingList.rowCount(), 0) << "nothing was listed";
     EXPECT_EQ(requestsTo(*marketplace, "/trade/itemlist/list_sold_items.htm").back().method, "GET");
     EXPECT_EQ(autoRateTimer->interval(), 60000) << "the lookup ran, on an empty list";
@@ -447,7 +447,7 @@ TEST_F(Fallbacks, AnEmptyDetailAnswerStopsTheLookupWithTheTimersStopped) {
         << "the lookup ended early: the orders count as not read, and the next try is named";
     EXPECT_FALSE(tray.working);
     EXPECT_EQ(pane->navigations.back(),
-              "https://" + program->hosts.tradeHost + "/trade/detail/trade_item_detail.htm");
+              "https://" + shop->hosts.tradeHost + "/trade/detail/trade_item_detail.htm");
 }
 
 TEST_F(Fallbacks, AVerificationPageShowsThePaneAndTheTradePageAfterItResumesTheLookup) {
@@ -459,7 +459,7 @@ TEST_F(Fallbacks, AVerificationPageShowsThePaneAndTheTradePageAfterItResumesTheL
     EXPECT_EQ(tray.balloons.back().text, gbk("请填入验证码！"));
     EXPECT_LT(filledRows(), pendingList.rowCount());
 
-    pane->submitForm("https://" + program->hosts.securityHost + "/query.htm", "checkCode=8421");
+    pane->submitForm("https://" + shop->hosts.securityHost + "/query.htm", "checkCode=8421");
     loop.runEvents();
     EXPECT_FALSE(pane->visible);
     EXPECT_FALSE(pane->onTop);
@@ -477,11 +477,11 @@ TEST_F(Fallbacks, ALapsedSessionFailsARatingAndBringsTheLoginFormBackForTheLooku
     logInThroughThePane();
     marketplace->site().expireSessions();
     EXPECT_NE(
-        finish(attemptRating(*program, pendingList.cellText(0, 0), "x", RatingKind::good)).outcome,
+        finish(attemptRating(*shop, pendingList.cellText(0, 0), "x", RatingKind::good)).outcome,
         RatingOutcome::confirmed);
 
     pendingList.setCellText(0, 2, "");  // an order still to be looked up
-    finish(lookUpDeadlines(*program));
+    finish(lookUpDeadlines(*shop));
     EXPECT_NE(pane->address().find("/member/login.jhtml"), std::string::npos);
     EXPECT_TRUE(pane->visible) << "the seller must see the login form";
     EXPECT_TRUE(pane->onTop);
@@ -497,7 +497,7 @@ TEST_F(Fallbacks, TheErrorPageEndsTheProgramAndKeepsTheCookies) {
     startWith({}, 3);
     logInThroughThePane();
     const std::size_t cookiesBefore = cookies.cookies().size();
-    pane->navigate("http://" + program->hosts.errorHost + "/error2.html");
+    pane->navigate("http://" + shop->hosts.errorHost + "/error2.html");
     loop.runEvents();
     EXPECT_TRUE(window.ended);
     EXPECT_EQ(cookies.cookies().size(), cookiesBefore);
@@ -507,12 +507,12 @@ TEST_F(Fallbacks, TheCloseButtonClearsTheCookiesAndEndsTheProgram) {
     startWith({}, 3);
     logInThroughThePane();
     ASSERT_FALSE(cookies.cookies().empty());
-    quitProgram(*program);
+    quitProgram(*shop);
     EXPECT_TRUE(window.ended);
     EXPECT_TRUE(cookies.cookies().empty());
-    releaseSharedState(program->state);
-    EXPECT_TRUE(program->state.accountName.empty());
-    EXPECT_EQ(program->state.httpRequest, nullptr);
+    releaseSharedState(shop->state);
+    EXPECT_TRUE(shop->state.accountName.empty());
+    EXPECT_EQ(shop->state.httpRequest, nullptr);
 }
 
 }  // namespace

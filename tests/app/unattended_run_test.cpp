@@ -165,8 +165,7 @@ TEST_F(Unattended, ARatingTakenWithoutItsSuccessTextIsUnconfirmedNotRefused) {
               "该订单可能已评价：上次提交未得到确认，淘宝已不再给出评价表单");
     EXPECT_EQ(pendingList.rowCount(), 0) << "no form to fill: the order cannot be rated again";
     EXPECT_EQ(ratedOrders().size(), 1u) << "never posted twice";
-    EXPECT_EQ(program->state.activity.pageChecks[static_cast<int>(PageKind::rateForm)].missesInARow,
-              0)
+    EXPECT_EQ(shop->state.activity.pageChecks[static_cast<int>(PageKind::rateForm)].missesInARow, 0)
         << "the form page is no changed page";
     for (const std::string& shown : statusBar.history)
         EXPECT_EQ(shown.find(gbk("评价表单页面")), std::string::npos);
@@ -213,7 +212,7 @@ TEST_F(Unattended, ALapsedSessionWaitsForTheSellerAndResumesAtOnceAfterTheLogin)
     // due some hours later.
     advanceMinutes(6 * 60);
     ASSERT_EQ(tray.balloons.size(), 1u);
-    EXPECT_EQ(tray.balloons[0].title, program->state.accountName);
+    EXPECT_EQ(tray.balloons[0].title, shop->state.accountName);
     EXPECT_EQ(tray.balloons[0].text, gbk("登录已失效，请点击此处重新登录。"));
     EXPECT_NE(pane->address().find("/member/login.jhtml"), std::string::npos);
     EXPECT_TRUE(pane->visible);
@@ -231,7 +230,7 @@ TEST_F(Unattended, ALapsedSessionWaitsForTheSellerAndResumesAtOnceAfterTheLogin)
 
     // A click on the balloon brings the window back with the pane on top.
     pane->onTop = false;
-    restoreFromTray(*program);
+    restoreFromTray(*shop);
     EXPECT_TRUE(window.visible);
     EXPECT_TRUE(pane->onTop);
 
@@ -261,7 +260,7 @@ TEST_F(Unattended, AVerificationPageWaitsForTheCodeThenTheWorkGoesOn) {
     EXPECT_TRUE(ratedOrders().empty()) << "nothing is rated while the code waits";
     EXPECT_EQ(tray.balloons.size(), 1u);
 
-    pane->submitForm("https://" + program->hosts.securityHost + "/query.htm", "checkCode=8421");
+    pane->submitForm("https://" + shop->hosts.securityHost + "/query.htm", "checkCode=8421");
     loop.runEvents();
     EXPECT_FALSE(pane->visible);
     advanceMinutes(2);
@@ -283,8 +282,7 @@ TEST_F(Unattended, ATradePageLoadingDuringAResyncStartsNoSecondChain) {
 
     // Half a second into the resync, inside its pause after the first page.
     test::MemoryTimer tradePage(loop, [&] {
-        pane->navigate("https://" + program->hosts.tradeHost +
-                       "/trade/itemlist/list_sold_items.htm");
+        pane->navigate("https://" + shop->hosts.tradeHost + "/trade/itemlist/list_sold_items.htm");
     });
     tradePage.setInterval(static_cast<int>(resyncTimer->dueMs() - loop.nowMs()) + 500);
     advanceMinutes(31);
@@ -317,7 +315,7 @@ TEST_F(Unattended, TheOrderMenuKeepsTheRowsWhoseRatingFailed) {
     EXPECT_EQ(pendingList.column(0), std::vector<std::string>{secondTried});
     EXPECT_EQ(statusBar.parts[1], gbk("1 个订单未得到淘宝确认，已留在列表中。"));
     EXPECT_EQ(ratedOrders().size(), 2u);
-    EXPECT_TRUE(program->state.activeListName.empty());
+    EXPECT_TRUE(shop->state.activeListName.empty());
 }
 
 TEST_F(Unattended, TheOrderMenuLeavesTheRestOnceTheMarketplaceStopsAnswering) {

@@ -158,12 +158,12 @@ TEST_F(LoggedRun, TheLogNamesEachExchangeAndNothingWrittenHoldsASecret) {
     // text in either code page, the seller's password, nor the seller's and
     // the buyers' names.
     std::vector<std::string> secrets = {
-        program->state.goodRateText,
-        utf8FromGbkReplacing(program->state.goodRateText),
-        cookies.listingFor("https://" + program->hosts.rateHost + "/", true),
+        shop->state.goodRateText,
+        utf8FromGbkReplacing(shop->state.goodRateText),
+        cookies.listingFor("https://" + shop->hosts.rateHost + "/", true),
         marketsim::Account().password,
         "TPL_password",
-        program->state.accountName};
+        shop->state.accountName};
     for (const marketsim::SeedOrder& order : scenario.orders)
         secrets.push_back(order.buyerNick);
     for (const Cookie& cookie : cookies.cookies())

@@ -61,7 +61,7 @@ TEST_F(AutomaticPace, RatingsComeSpacedTheNearestDeadlineFirst) {
             pendingList.select({0});
             ranAtOnce = handlers.run(handlerOf([this] {
                 if (auto target = openMenuOver(ListRole::pending))
-                    copyOrderNumber(*program, *target);
+                    copyOrderNumber(*shop, *target);
             }));
         }
     };
@@ -95,7 +95,7 @@ TEST_F(AutomaticPace, ATickDueMeanwhileWaitsForTheRunningOne) {
     EXPECT_EQ(posted.size(), 12u);
     EXPECT_EQ(once.size(), posted.size()) << "no order posted twice";
     EXPECT_EQ(pendingList.rowCount(), 0);
-    EXPECT_FALSE(program->state.autoRateRunning);
+    EXPECT_FALSE(shop->state.autoRateRunning);
 }
 
 // Each good rating takes one of the account's texts at random; the journal
@@ -111,8 +111,8 @@ TEST_F(AutomaticPace, GoodRatingsTakeEachOfTheTextsAndTheJournalKeepsWhichOne) {
     account.accountName = marketsim::defaultAccountName();
     ASSERT_TRUE(saveGoodTexts(settings.path(), account, texts));
     startWith(orders);
-    ASSERT_EQ(program->state.moreGoodRateTexts.size(), 2u);
-    program->state.random.seed(7);
+    ASSERT_EQ(shop->state.moreGoodRateTexts.size(), 2u);
+    shop->state.random.seed(7);
     loop.advance(5 * 60000);
 
     std::set<std::string> used;
@@ -139,13 +139,13 @@ TEST_F(AutomaticPace, TextFilesGoOutAsWrittenOrNotAtAll) {
     EXPECT_EQ(marketplace->site().ratings()[0].rateContent, gbk("感谢支持！"));
 
     ASSERT_TRUE(replaceFile(good, std::string("好评\0\0", 8)));
-    loadRateTexts(settings.path(), program->state);
+    loadRateTexts(settings.path(), shop->state);
     handle(handlerOf([] {}));
     const std::string noText =
         gbk("好评内容无法使用（星光小店_好评 .TXT 含有零字节），自动评价暂停。");
     EXPECT_EQ(statusBar.parts[1], noText);
     EXPECT_FALSE(tray.working);
-    program->state.handRatedBuyers.clear();  // its order falls to the tick too
+    shop->state.handRatedBuyers.clear();  // its order falls to the tick too
     loop.advance(120000);
     EXPECT_EQ(marketplace->site().ratings().size(), 1u) << "nothing posted changed";
     pendingList.select({0});
@@ -163,10 +163,10 @@ TEST_F(AutomaticPace, BuyersOnTheListAreLeftToTheSeller) {
         return *openMenuOver(ListRole::pending);
     };
     const int listed = pendingList.findRow("3100000000000010");
-    ASSERT_FALSE(allRatedByHandOnly(*program, target(listed)));
-    handle(handlerOf([&] { switchRatedByHandOnly(*program, target(listed), true); }));
+    ASSERT_FALSE(allRatedByHandOnly(*shop, target(listed)));
+    handle(handlerOf([&] { switchRatedByHandOnly(*shop, target(listed), true); }));
     EXPECT_EQ(statusBar.parts[1], gbk("已加入不自动评价名单：1 位买家"));
-    EXPECT_TRUE(allRatedByHandOnly(*program, target(listed)));
+    EXPECT_TRUE(allRatedByHandOnly(*shop, target(listed)));
 
     loop.advance(60000);
     EXPECT_EQ(postedOrders(), std::vector<std::string>{"3100000000000011"});
@@ -175,7 +175,7 @@ TEST_F(AutomaticPace, BuyersOnTheListAreLeftToTheSeller) {
         EXPECT_EQ(pendingList.rowNote(row), gbk("该买家在不自动评价名单中，请手动评价。"));
 
     SharedState nextRun;
-    nextRun.accountName = program->state.accountName;
+    nextRun.accountName = shop->state.accountName;
     loadHandRatedBuyers(settings.path(), nextRun);
     EXPECT_EQ(nextRun.handRatedBuyers, std::set<std::string>{gbk("老赖")});
 
@@ -183,7 +183,7 @@ TEST_F(AutomaticPace, BuyersOnTheListAreLeftToTheSeller) {
     doubleClick(ListRole::pending);
     EXPECT_EQ(postedOrders().size(), 2u) << "a rating by hand is not affected";
 
-    switchRatedByHandOnly(*program, target(pendingList.findRow("3100000000000010")), false);
+    switchRatedByHandOnly(*shop, target(pendingList.findRow("3100000000000010")), false);
     EXPECT_EQ(pendingList.rowNote(0), "");
     loop.advance(60000);
     EXPECT_EQ(postedOrders().size(), 3u);

@@ -14,14 +14,14 @@ class DeadlineLookup : public test::ProgramTest {};
 
 TEST_F(DeadlineLookup, RowsThatHaveTheirTimesCostNoRequestAndAreSorted) {
     startOffline();  // no request object: any request would fail the lookup
-    program->state.accountName = gbk("星光小店");
+    shop->state.accountName = gbk("星光小店");
     const std::pair<const char*, const char*> rows[] = {
         {"1", "2016-03-01 12:30:45"}, {"2", "2016-02-28 08:00:00"}, {"3", "not a time"}};
     for (const auto& [id, time] : rows) {
         const int row = pendingList.insertRow(pendingList.rowCount(), id);
         pendingList.setCellText(row, 2, time);
     }
-    finish(lookUpDeadlines(*program));
+    finish(lookUpDeadlines(*shop));
     EXPECT_EQ(pendingList.column(0), (std::vector<std::string>{"3", "2", "1"}))
         << "the earliest first";
     EXPECT_TRUE(loop.pauses.empty());
@@ -33,11 +33,11 @@ TEST_F(DeadlineLookup, RowsThatHaveTheirTimesCostNoRequestAndAreSorted) {
 
 TEST_F(DeadlineLookup, AFailedRequestStopsAtItsRowAndSendsThePaneToATradePage) {
     startOffline();
-    program->state.accountName = gbk("星光小店");
+    shop->state.accountName = gbk("星光小店");
     pendingList.insertRow(0, "1");
     pendingList.insertRow(1, "2");
     pendingList.setCellText(0, 2, "2016-03-01 12:30:45");
-    finish(lookUpDeadlines(*program));
+    finish(lookUpDeadlines(*shop));
     EXPECT_TRUE(pendingList.cellText(1, 2).empty());
     EXPECT_EQ(
         pane->navigations,

@@ -145,7 +145,7 @@ TEST_F(SoldOrdersQuery, RowsGoOnTopOnceEachInTheListOfTheirStatus) {
 
     // The next query lists the same orders: nothing moves, deal times stay.
     pendingList.setCellText(1, 2, "2026-12-01 10:00:00");
-    handle([&] { return querySoldOrders(*program, 1); });
+    handle([&] { return querySoldOrders(*shop, 1); });
     loop.runEvents();
     EXPECT_EQ(pendingList.column(0), (std::vector<std::string>{"5004", "5003", "5002", "5001"}));
     EXPECT_EQ(pendingList.cellText(1, 2), "2026-12-01 10:00:00");
@@ -192,7 +192,7 @@ TEST_F(SoldOrdersQuery, TheUpperCaseScriptEndIsReadToo) {
 TEST_F(SoldOrdersQuery, AnEmptyAnswerShowsTheSoldItemsPage) {
     run([](int) { return std::string(); });
     EXPECT_EQ(pane->navigations.back(),
-              "https://" + program->hosts.tradeHost + "/trade/itemlist/list_sold_items.htm");
+              "https://" + shop->hosts.tradeHost + "/trade/itemlist/list_sold_items.htm");
     EXPECT_EQ(pendingList.rowCount(), 0);
     EXPECT_EQ(lookups(), 1) << "the sold-items page's load ran the lookup";
 }
@@ -216,7 +216,7 @@ TEST_F(SoldOrdersQuery, AnAnswerWithoutItsPageDataIsAFailedReading) {
     const std::string unreadable = gbk("无法读取已卖出订单页面，淘宝页面可能已改变。");
     loop.advance(30 * 60000);  // the resync, whose answer has no page data
     EXPECT_EQ(statusBar.parts[1], unreadable);
-    EXPECT_EQ(tray.tip, program->state.accountName + "\n" + unreadable);
+    EXPECT_EQ(tray.tip, shop->state.accountName + "\n" + unreadable);
     EXPECT_FALSE(tray.working);
     EXPECT_EQ(pendingList.column(0), std::vector<std::string>{"3100000000000001"});
     EXPECT_EQ(ratedList.column(0), std::vector<std::string>{"3100000000000002"});

@@ -86,18 +86,18 @@ TEST_P(AccountSwitch, TheSessionStartsAgainForTheOtherShop) {
     };
     if (GetParam().lapseFirst) {
         logInThroughThePane();
-        ASSERT_EQ(program->state.accountName, marketsim::defaultAccountName());
+        ASSERT_EQ(shop->state.accountName, marketsim::defaultAccountName());
         loop.advance(60000);  // the due order is rated at the tick
         ASSERT_EQ(marketplace->site().ratingCount(), 1u);
         marketplace->site().expireSessions();
         loop.advance(60000);  // the next tick finds the login lapsed
-        ASSERT_TRUE(program->state.recovery.sessionInterrupted);
+        ASSERT_TRUE(shop->state.recovery.sessionInterrupted);
         logInAsTheSecondShop();
         loop.runEvents();
     } else {
         bool submitted = false;
         loop.onYield = [&] {
-            if (!submitted && program->state.activity.dealTimesRead == 3) {
+            if (!submitted && shop->state.activity.dealTimesRead == 3) {
                 submitted = true;
                 logInAsTheSecondShop();
             }
@@ -107,7 +107,7 @@ TEST_P(AccountSwitch, TheSessionStartsAgainForTheOtherShop) {
         loop.onYield = nullptr;
     }
     {
-        SharedState& state = program->state;
+        SharedState& state = shop->state;
         EXPECT_EQ(state.accountName, gbk("第二家店"));
         EXPECT_EQ(window.title, gbk("第二家店"));
         EXPECT_TRUE(tray.tip.starts_with(gbk("第二家店") + "\n")) << tray.tip;

@@ -117,14 +117,14 @@ TEST_P(PageChecks, OnlyWholeAnswersWithoutTheirFragmentCountAndTwiceNamesThePage
                             [&](const auto& kept) { return kept.first == exchange.logName; }),
               static_cast<std::ptrdiff_t>(misses))
         << "a copy of each answer that lacked its fragment";
-    EXPECT_NE(program->state.activity.unreadablePage, std::optional(exchange.page))
+    EXPECT_NE(shop->state.activity.unreadablePage, std::optional(exchange.page))
         << "the page reads again once the marketplace serves it whole";
 
     // The copies hold nothing of the session, the seller or the buyers.
-    std::vector<std::string> secrets = {program->state.accountName, program->state.sellerNumId};
+    std::vector<std::string> secrets = {shop->state.accountName, shop->state.sellerNumId};
     for (const char* buyer : buyers)
         secrets.push_back(gbk(buyer));
-    for (const Cookie& cookie : program->cookies.cookies())
+    for (const Cookie& cookie : shop->cookies.cookies())
         if (cookie.value.size() >= 4)
             secrets.push_back(cookie.value);
     for (const auto& [kind, copy] : log.pages) {
@@ -162,7 +162,7 @@ TEST_F(PageChecks, AHomePageWhoseProfileCannotBeReadIsNamedAtOnce) {
         start(scenario);
         logInThroughThePane();
         loop.advance(60000);
-        EXPECT_TRUE(program->state.accountName.empty());
+        EXPECT_TRUE(shop->state.accountName.empty());
         EXPECT_EQ(statusBar.parts[1], unreadableLine(PageKind::homePage));
         EXPECT_EQ(tray.balloons.size(), 1u);
         ASSERT_EQ(log.pages.size(), 1u);

@@ -49,7 +49,7 @@ TEST_F(Reachability, APaneThatCannotLoadShowsWhyTriesAgainAndLoadsTheLoginOnceIt
     start(marketsim::demoScenario(3));
     const int port = marketplace->port(), httpPort = marketplace->httpPort();
     marketplace->stop();
-    pane->navigate("https://" + program->hosts.homeHost + "/my_taobao.htm");
+    pane->navigate("https://" + shop->hosts.homeHost + "/my_taobao.htm");
     loop.runEvents();
     EXPECT_NE(pane->shownPage.find(gbk("无法连接淘宝：连接被拒绝")), std::string::npos);
     EXPECT_EQ(paneRetryTimer->interval(), 10000);
@@ -72,16 +72,16 @@ TEST_F(Reachability, APaneThatCannotLoadShowsWhyTriesAgainAndLoadsTheLoginOnceIt
     EXPECT_EQ(linesWith(log.lines, "marketplace unreachable"), 1u) << "once, not at each try";
 
     ASSERT_TRUE(marketplace->start(port, httpPort));
-    handle(handlerOf([this] { networkBack(*program); }));  // the system's word: no waiting
+    handle(handlerOf([this] { networkBack(*shop); }));  // the system's word: no waiting
     EXPECT_EQ(statusBar.parts[1], gbk("请登录卖家帐号，自动评价尚未开始。"));
     EXPECT_NE(pane->html.find("J_StaticForm"), std::string::npos) << "the login form";
     EXPECT_EQ(paneRetryTimer->interval(), 0);
-    EXPECT_FALSE(program->state.activity.unreachable);
+    EXPECT_FALSE(shop->state.activity.unreachable);
     EXPECT_EQ(tray.tip, gbk("请登录卖家帐号，自动评价尚未开始。"));
     EXPECT_EQ(linesWith(log.lines, "marketplace reachable again"), 1u);
 
     logInThroughThePane();
-    EXPECT_FALSE(program->state.accountName.empty());
+    EXPECT_FALSE(shop->state.accountName.empty());
 }
 
 // Behind a running session the pane's page stays behind the lists: the
@@ -92,8 +92,8 @@ TEST_F(Reachability, ARunningSessionCutOffKeepsItsListsInFrontAndSaysWhy) {
     const int port = marketplace->port(), httpPort = marketplace->httpPort();
     ASSERT_TRUE(tray.working);
     marketplace->stop();
-    handle([this] { return resyncTick(*program); });
-    ASSERT_EQ(program->state.activity.unreachable, std::optional(ConnectionFailure::refused));
+    handle([this] { return resyncTick(*shop); });
+    ASSERT_EQ(shop->state.activity.unreachable, std::optional(ConnectionFailure::refused));
     EXPECT_NE(tray.tip.find(gbk("无法连接淘宝：连接被拒绝")), std::string::npos);
     EXPECT_FALSE(tray.working);
     EXPECT_TRUE(pane->shownPage.empty());
@@ -102,7 +102,7 @@ TEST_F(Reachability, ARunningSessionCutOffKeepsItsListsInFrontAndSaysWhy) {
     // The marketplace back, without the sessions it had: the seller logs in again.
     ASSERT_TRUE(marketplace->start(port, httpPort));
     loop.advance(70000);
-    EXPECT_FALSE(program->state.activity.unreachable);
+    EXPECT_FALSE(shop->state.activity.unreachable);
     EXPECT_EQ(linesWith(log.lines, "marketplace reachable again"), 1u);
     logInThroughThePane();
     EXPECT_TRUE(tray.working);
@@ -111,23 +111,23 @@ TEST_F(Reachability, ARunningSessionCutOffKeepsItsListsInFrontAndSaysWhy) {
 // One lost answer is no outage; three in a row are, until one comes again.
 TEST_F(Reachability, TheProgramsOwnRequestsUnansweredThriceMakeTheMarketplaceUnreachable) {
     startOffline();
-    program->state.accountName = gbk("星光小店");
-    program->state.activity.lastReadAt = startTime().secondsSinceEpoch;
+    shop->state.accountName = gbk("星光小店");
+    shop->state.activity.lastReadAt = startTime().secondsSinceEpoch;
     const auto unanswered = [this] {
-        handle(handlerOf([this] { exchangeUnanswered(*program, ConnectionFailure::timedOut); }));
+        handle(handlerOf([this] { exchangeUnanswered(*shop, ConnectionFailure::timedOut); }));
     };
-    const auto answered = [this] { handle(handlerOf([this] { marketplaceAnswered(*program); })); };
+    const auto answered = [this] { handle(handlerOf([this] { marketplaceAnswered(*shop); })); };
     for (int i = 1; i <= 2; ++i)
         unanswered();
     answered();
     for (int i = 1; i <= 2; ++i)
         unanswered();
-    EXPECT_FALSE(program->state.activity.unreachable) << "an answer between broke the row";
+    EXPECT_FALSE(shop->state.activity.unreachable) << "an answer between broke the row";
     unanswered();
-    EXPECT_EQ(program->state.activity.unreachable, std::optional(ConnectionFailure::timedOut));
+    EXPECT_EQ(shop->state.activity.unreachable, std::optional(ConnectionFailure::timedOut));
     EXPECT_NE(tray.tip.find(gbk("无法连接淘宝：连接超时")), std::string::npos);
     answered();
-    EXPECT_FALSE(program->state.activity.unreachable);
+    EXPECT_FALSE(shop->state.activity.unreachable);
     EXPECT_NE(tray.tip.find(gbk("自动评价运行中")), std::string::npos);
 }
 

@@ -290,16 +290,16 @@ TEST_F(SettingsStore, AnAccountNameThatCannotNameAFileTouchesNoFile) {
 }
 
 TEST(SettingsDirectory, FallsBackToTheUserDirectoryWhenTheProgramsCannotBeWritten) {
-    const test::TemporaryDirectory program;
+    const test::TemporaryDirectory shop;
     const test::TemporaryDirectory user;
     const fs::path userSettings = user.path() / "tesmira";
-    EXPECT_EQ(chooseSettingsDirectory(program.path(), userSettings), program.path());
-    EXPECT_EQ(std::distance(fs::directory_iterator(program.path()), fs::directory_iterator()), 0)
+    EXPECT_EQ(chooseSettingsDirectory(shop.path(), userSettings), shop.path());
+    EXPECT_EQ(std::distance(fs::directory_iterator(shop.path()), fs::directory_iterator()), 0)
         << "the probe leaves nothing behind";
     {
-        const test::WriteProtection readOnly(program.path(),
+        const test::WriteProtection readOnly(shop.path(),
                                              fs::perms::owner_read | fs::perms::owner_exec);
-        EXPECT_EQ(chooseSettingsDirectory(program.path(), userSettings), userSettings);
+        EXPECT_EQ(chooseSettingsDirectory(shop.path(), userSettings), userSettings);
     }
     EXPECT_TRUE(fs::is_directory(userSettings));
 }

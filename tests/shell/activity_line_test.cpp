@@ -20,7 +20,7 @@ class ActivityLine : public test::ProgramTest {
 protected:
     void SetUp() override {
         startOffline();
-        program->state.accountName = gbk("星光小店");
+        shop->state.accountName = gbk("星光小店");
     }
 };
 
@@ -144,11 +144,11 @@ TEST_F(ActivityLine, EachStateHasItsLineAndTheMostUrgentWins) {
         state.accountName = gbk("星光小店");
         c.make(state);
         EXPECT_EQ(activityLine(state), gbk(c.line));
-        program->state = std::move(state);
-        present(*program);
+        shop->state = std::move(state);
+        present(*shop);
         EXPECT_EQ(statusBar.parts[1], gbk(c.line));
         EXPECT_EQ(tray.working, c.working);
-        const std::string account = program->state.accountName;
+        const std::string account = shop->state.accountName;
         EXPECT_EQ(tray.tip, account.empty() ? gbk(c.line) : account + "\n" + gbk(c.line));
     }
 }
@@ -156,70 +156,70 @@ TEST_F(ActivityLine, EachStateHasItsLineAndTheMostUrgentWins) {
 // A command's own message stands until the state changes or another comes;
 // a word on the work stands only while the program works as it should.
 TEST_F(ActivityLine, AMessageStandsWhileTheStateItWasSaidInHolds) {
-    program->state.activity.lastReadAt = at(8, 30);
+    shop->state.activity.lastReadAt = at(8, 30);
     const std::string running =
         gbk("自动评价运行中：上次读取 08:30，下次读取 --:--，今日已评价 0 个");
-    present(*program);
+    present(*shop);
     EXPECT_EQ(statusBar.parts[1], running);
 
-    say(program->state.activity, gbk("1001 复制成功"));
-    present(*program);
+    say(shop->state.activity, gbk("1001 复制成功"));
+    present(*shop);
     EXPECT_EQ(statusBar.parts[1], gbk("1001 复制成功"));
-    program->state.activity.ratedToday = 1;
-    present(*program);
+    shop->state.activity.ratedToday = 1;
+    present(*shop);
     EXPECT_EQ(statusBar.parts[1], gbk("1001 复制成功")) << "the same state, a new count";
     EXPECT_TRUE(tray.tip.ends_with(gbk("今日已评价 1 个")));
 
-    program->state.activity.unreadablePage = PageKind::soldOrders;
-    present(*program);
+    shop->state.activity.unreadablePage = PageKind::soldOrders;
+    present(*shop);
     const std::string unreadable = gbk("无法读取已卖出订单页面，淘宝页面可能已改变。");
     EXPECT_EQ(statusBar.parts[1], unreadable) << "the state changed";
 
-    sayProgress(program->state.activity, gbk("已自动评价 0 个订单（09:31），2 个未确认"));
-    present(*program);
+    sayProgress(shop->state.activity, gbk("已自动评价 0 个订单（09:31），2 个未确认"));
+    present(*shop);
     EXPECT_EQ(statusBar.parts[1], unreadable) << "a word on the work hides no fault";
-    say(program->state.activity, gbk("评价完成。"));
-    present(*program);
+    say(shop->state.activity, gbk("评价完成。"));
+    present(*shop);
     EXPECT_EQ(statusBar.parts[1], gbk("评价完成。")) << "the seller's own command is answered";
 
-    program->state.activity.unreadablePage.reset();
-    present(*program);
+    shop->state.activity.unreadablePage.reset();
+    present(*shop);
     const std::string rated =
         gbk("自动评价运行中：上次读取 08:30，下次读取 --:--，今日已评价 1 个");
     EXPECT_EQ(statusBar.parts[1], rated);
-    sayProgress(program->state.activity, gbk("已自动评价 1 个订单（09:32）"));
-    present(*program);
+    sayProgress(shop->state.activity, gbk("已自动评价 1 个订单（09:32）"));
+    present(*shop);
     EXPECT_EQ(statusBar.parts[1], gbk("已自动评价 1 个订单（09:32）"));
 
     const std::size_t written = statusBar.history.size();
-    present(*program);
+    present(*shop);
     EXPECT_EQ(statusBar.history.size(), written) << "nothing shown already is written again";
 }
 
 // A balloon comes once on entering a state the seller must act on, naming
 // the account; and once at a start hidden in the tray, asking for the login.
 TEST_F(ActivityLine, ABalloonComesOnEnteringAStateTheSellerMustActOn) {
-    program->state.activity.lastReadAt = at(8, 30);
-    present(*program);
+    shop->state.activity.lastReadAt = at(8, 30);
+    present(*shop);
     EXPECT_TRUE(tray.balloons.empty());
-    program->state.recovery.sessionInterrupted = true;
-    present(*program);
-    present(*program);
+    shop->state.recovery.sessionInterrupted = true;
+    present(*shop);
+    present(*shop);
     ASSERT_EQ(tray.balloons.size(), 1u);
     EXPECT_EQ(tray.balloons[0].title, gbk("星光小店"));
     EXPECT_EQ(tray.balloons[0].text, gbk("登录已失效，请点击此处重新登录。"));
 
-    program->state.recovery.sessionInterrupted = false;
-    program->state.activity.unreadablePage = PageKind::rateForm;
-    present(*program);
+    shop->state.recovery.sessionInterrupted = false;
+    shop->state.activity.unreadablePage = PageKind::rateForm;
+    present(*shop);
     ASSERT_EQ(tray.balloons.size(), 2u);
     EXPECT_EQ(tray.balloons[1].text, gbk("无法读取评价表单页面，淘宝页面可能已改变。"));
 
     SharedState hidden;
     hidden.activity.startedHidden = true;
-    program->state = std::move(hidden);
-    present(*program);
-    present(*program);
+    shop->state = std::move(hidden);
+    present(*shop);
+    present(*shop);
     ASSERT_EQ(tray.balloons.size(), 3u);
     EXPECT_EQ(tray.balloons[2].title, "Tesmira");
     EXPECT_EQ(tray.balloons[2].text, gbk("请登录卖家帐号，自动评价尚未开始。"));

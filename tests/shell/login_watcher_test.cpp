@@ -37,15 +37,15 @@ TEST_P(LoginWatcher, TheFirstAddressTestThatPassesDecides) {
                              "</span><img src=\"//a/b.png\"><input value=\"" + gbk("店主") +
                              "\"><input value=\"123\">";
     if (c.loaded) {
-        handle([&] { return documentLoaded(*program, c.address, home); });
+        handle([&] { return documentLoaded(*shop, c.address, home); });
     } else {
-        handle(handlerOf([&] { aboutToNavigate(*program, c.address); }));
+        handle(handlerOf([&] { aboutToNavigate(*shop, c.address); }));
     }
-    const Seen seen = window.ended                                ? Seen::ended
-                      : !program->state.accountName.empty()       ? Seen::sessionStarts
-                      : program->state.activity.verificationAsked ? Seen::verification
-                      : !pane->scripts.empty()                    ? Seen::loginForm
-                                                                  : Seen::nothing;
+    const Seen seen = window.ended                             ? Seen::ended
+                      : !shop->state.accountName.empty()       ? Seen::sessionStarts
+                      : shop->state.activity.verificationAsked ? Seen::verification
+                      : !pane->scripts.empty()                 ? Seen::loginForm
+                                                               : Seen::nothing;
     EXPECT_EQ(seen, c.seen);
     if (seen == Seen::verification || seen == Seen::loginForm) {
         EXPECT_TRUE(pane->visible && pane->onTop) << "the seller sees the page";
@@ -165,19 +165,19 @@ TEST(MarketplaceAddress, IsHttpsOnTheMarketplacesOwnHosts) {
 // pane, which is neither raised nor announced by a balloon.
 TEST_F(LoginWatcherSessionForeign, AForeignPageIsNamedAboveThePaneAndNeverRaised) {
     startOffline();
-    program->state.accountName = gbk("星光小店");
+    shop->state.accountName = gbk("星光小店");
     pane->visible = false;
     const std::string foreign =
         "https://evil.example/member/login.jhtml?u=https://login.taobao.com/member/login.jhtml";
-    handle(handlerOf([&] { aboutToNavigate(*program, foreign); }));
-    handle([&] { return documentLoaded(*program, foreign, "<form>password</form>"); });
+    handle(handlerOf([&] { aboutToNavigate(*shop, foreign); }));
+    handle([&] { return documentLoaded(*shop, foreign, "<form>password</form>"); });
     EXPECT_EQ(pane->foreignHost, "evil.example");
     EXPECT_FALSE(pane->visible);
     EXPECT_FALSE(pane->onTop);
     EXPECT_TRUE(tray.balloons.empty());
-    EXPECT_FALSE(program->state.recovery.sessionInterrupted);
+    EXPECT_FALSE(shop->state.recovery.sessionInterrupted);
 
-    aboutToNavigate(*program, "https://trade.taobao.com/trade/itemlist/list_sold_items.htm");
+    aboutToNavigate(*shop, "https://trade.taobao.com/trade/itemlist/list_sold_items.htm");
     EXPECT_EQ(pane->foreignHost, "");
 }
 
@@ -190,15 +190,15 @@ TEST_F(LoginWatcherSession, AHomeLoadStartsTheSessionAgainOnlyForAnotherAccount)
     for (const auto& [named, startsAgain] : cases) {
         SCOPED_TRACE(named);
         startOffline();
-        program->state.accountName = "already";
+        shop->state.accountName = "already";
         pendingList.insertRow(0, "3100000000000001");
         handle([&] {
-            return documentLoaded(*program, "https://i.taobao.com/my_taobao.htm",
+            return documentLoaded(*shop, "https://i.taobao.com/my_taobao.htm",
                                   "<span>" + gbk("编辑资料") +
                                       "</span><img src=\"//a\"><input value=\"" + named +
                                       "\"><input value=\"1\">");
         });
-        EXPECT_EQ(program->state.accountName, named);
+        EXPECT_EQ(shop->state.accountName, named);
         EXPECT_EQ(pendingList.rowCount(), startsAgain ? 0 : 1);
         EXPECT_EQ(std::count(statusBar.history.begin(), statusBar.history.end(),
                              gbk("已切换到账号 ") + named),

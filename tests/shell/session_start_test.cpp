@@ -44,9 +44,9 @@ class SessionStart : public test::ProgramTest {};
 TEST_F(SessionStart, APageWithoutTheProfileChangesNothingAndTheFirstProfileWins) {
     startOffline();
     handle([&] {
-        return startSession(*program, "<html>" + gbk("编辑资料") + " without its span</html>");
+        return startSession(*shop, "<html>" + gbk("编辑资料") + " without its span</html>");
     });
-    EXPECT_TRUE(program->state.accountName.empty());
+    EXPECT_TRUE(shop->state.accountName.empty());
     EXPECT_FALSE(window.settingsEnabled);
 
     const auto block = [](const std::string& name, const std::string& id) {
@@ -55,15 +55,14 @@ TEST_F(SessionStart, APageWithoutTheProfileChangesNothingAndTheFirstProfileWins)
                "\"><input value=\"" + id + "\">";
     };
     handle([&] {
-        return startSession(*program, block(gbk("第一店"), "111") + block(gbk("第二店"), "222"));
+        return startSession(*shop, block(gbk("第一店"), "111") + block(gbk("第二店"), "222"));
     });
-    EXPECT_EQ(program->state.accountName, gbk("第一店"));
-    EXPECT_EQ(program->state.sellerNumId, "111");
-    EXPECT_TRUE(program->state.avatarImage.empty())
-        << "no request object: the avatar request failed";
+    EXPECT_EQ(shop->state.accountName, gbk("第一店"));
+    EXPECT_EQ(shop->state.sellerNumId, "111");
+    EXPECT_TRUE(shop->state.avatarImage.empty()) << "no request object: the avatar request failed";
     EXPECT_EQ(window.icon, buildWindowIcon("")) << "the icon of the blank canvas";
     EXPECT_TRUE(window.settingsEnabled);
-    EXPECT_EQ(program->state.activeListName, gbk("超级列表1"));
+    EXPECT_EQ(shop->state.activeListName, gbk("超级列表1"));
 }
 
 }  // namespace

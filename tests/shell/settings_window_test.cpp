@@ -46,11 +46,11 @@ class SettingsWindow : public test::ProgramTest {
 protected:
     void SetUp() override {
         startOffline();
-        program->state.accountName = gbk("店主");
-        loadRateTexts(settings.path(), program->state);
-        loadAutoRateDays(settings.path(), program->state);
-        loadAccountSwitches(settings.path(), program->state);
-        onSettingsWindowCreated(*program, form);
+        shop->state.accountName = gbk("店主");
+        loadRateTexts(settings.path(), shop->state);
+        loadAutoRateDays(settings.path(), shop->state);
+        loadAccountSwitches(settings.path(), shop->state);
+        onSettingsWindowCreated(*shop, form);
     }
     MemoryForm form;
 };
@@ -64,9 +64,9 @@ TEST_F(SettingsWindow, OpensWithTheCurrentValues) {
     EXPECT_TRUE(form.confirmation);
     EXPECT_FALSE(form.closed);
 
-    program->state.accountName.clear();
+    shop->state.accountName.clear();
     MemoryForm withoutAccount;
-    onSettingsWindowCreated(*program, withoutAccount);
+    onSettingsWindowCreated(*shop, withoutAccount);
     EXPECT_TRUE(withoutAccount.closed);
 }
 
@@ -74,9 +74,9 @@ TEST_F(SettingsWindow, SubmittingSavesTheThresholdAndTheTextsThatAreNotEmpty) {
     form.days = "";
     form.good = "";
     form.bad = gbk("差评");
-    submitSettings(*program, form);
-    EXPECT_EQ(program->state.autoRateDays, 5);
-    EXPECT_EQ(program->state.goodRateText, gbk("欢迎光临！")) << "an emptied box changes nothing";
+    submitSettings(*shop, form);
+    EXPECT_EQ(shop->state.autoRateDays, 5);
+    EXPECT_EQ(shop->state.goodRateText, gbk("欢迎光临！")) << "an emptied box changes nothing";
     EXPECT_EQ(readFileOrEmpty(settings.path() / "店主_好评 .TXT"), gbk("欢迎光临！"));
     EXPECT_EQ(readFileOrEmpty(settings.path() / "店主_差评 .TXT"), gbk("差评"));
     EXPECT_NE(readFileOrEmpty(settings.path() / "Config.ini").find("=5"), std::string::npos);
@@ -113,16 +113,16 @@ TEST_F(SettingsWindow, TheThresholdBoxTakesWholeDaysFromOneToFifteen) {
         SCOPED_TRACE(c.typed);
         form.days = "3";
         form.good = gbk("好评");
-        submitSettings(*program, form);
-        ASSERT_EQ(program->state.autoRateDays, 3);
+        submitSettings(*shop, form);
+        ASSERT_EQ(shop->state.autoRateDays, 3);
 
         form.days = c.typed;
         form.good = gbk("另一句好评");
-        submitSettings(*program, form);
+        submitSettings(*shop, form);
         EXPECT_EQ(form.daysNote, gbk(c.daysNote));
         const std::int32_t expected = c.used.value_or(3);
-        EXPECT_EQ(program->state.autoRateDays, expected);
-        EXPECT_EQ(program->state.goodRateText, gbk(c.used ? "另一句好评" : "好评"));
+        EXPECT_EQ(shop->state.autoRateDays, expected);
+        EXPECT_EQ(shop->state.goodRateText, gbk(c.used ? "另一句好评" : "好评"));
         if (c.used) {
             EXPECT_EQ(form.note, gbk("已保存"));
             EXPECT_EQ(form.days, std::to_string(*c.used)) << "the box shows what is used";
@@ -130,7 +130,7 @@ TEST_F(SettingsWindow, TheThresholdBoxTakesWholeDaysFromOneToFifteen) {
             EXPECT_EQ(form.note, gbk("未保存：时限须为 1 到 15 的整数天"));
         }
         SharedState restarted;
-        restarted.accountName = program->state.accountName;
+        restarted.accountName = shop->state.accountName;
         loadAutoRateDays(settings.path(), restarted);
         EXPECT_EQ(restarted.autoRateDays, expected) << "the same after a restart";
     }
@@ -158,9 +158,9 @@ TEST_F(SettingsWindow, TextsThatCannotGoOutAsTypedAreRefused) {
         form.good = gbk("好评");
         form.bad = c.bad;
         form.foreign = c.foreign;
-        submitSettings(*program, form);
+        submitSettings(*shop, form);
         EXPECT_EQ(form.note, gbk(c.note)) << c.what;
-        EXPECT_EQ(program->state.autoRateDays, 5) << c.what;
+        EXPECT_EQ(shop->state.autoRateDays, 5) << c.what;
         EXPECT_EQ(readFileOrEmpty(settings.path() / "Config.ini"), configBefore) << c.what;
     }
 }
@@ -175,21 +175,21 @@ TEST_F(SettingsWindow, TheGoodBoxHoldsUpToTenTexts) {
     eleven = ten + eleven;
     form.days = "6";
     form.good = eleven;
-    submitSettings(*program, form);
+    submitSettings(*shop, form);
     EXPECT_EQ(form.note, gbk("未保存：好评最多 10 条"));
-    EXPECT_EQ(program->state.autoRateDays, 5);
+    EXPECT_EQ(shop->state.autoRateDays, 5);
 
     form.good = gbk("好评") + "\r\n\r\n" + std::string(256, 'x');
-    submitSettings(*program, form);
+    submitSettings(*shop, form);
     EXPECT_EQ(form.note, gbk("未保存：每条好评最多 255 字节"));
 
     form.good = ten + "\r\n\r\n";
-    submitSettings(*program, form);
+    submitSettings(*shop, form);
     EXPECT_EQ(form.note, gbk("已保存"));
-    EXPECT_EQ(program->state.goodRateText, gbk("好评1"));
-    EXPECT_EQ(program->state.moreGoodRateTexts.size(), 9u);
+    EXPECT_EQ(shop->state.goodRateText, gbk("好评1"));
+    EXPECT_EQ(shop->state.moreGoodRateTexts.size(), 9u);
     MemoryForm reopened;
-    onSettingsWindowCreated(*program, reopened);
+    onSettingsWindowCreated(*shop, reopened);
     EXPECT_EQ(reopened.good, ten) << "the box shows every text";
 }
 
@@ -201,41 +201,41 @@ TEST_F(SettingsWindow, TheBuyerListIsOneNameALine) {
         void setBuyersText(std::string_view t) override { text = t; }
         void showNote(std::string_view t) override { note = t; }
     } list;
-    onBuyerListOpened(*program, list);
+    onBuyerListOpened(*shop, list);
     EXPECT_EQ(list.text, "");
     list.text = gbk(" 老赖 \r\n\r\n差评师\n老赖");
-    submitBuyerList(*program, list);
+    submitBuyerList(*shop, list);
     EXPECT_EQ(list.note, gbk("名单已保存"));
-    EXPECT_EQ(program->state.handRatedBuyers, (std::set<std::string>{gbk("老赖"), gbk("差评师")}));
+    EXPECT_EQ(shop->state.handRatedBuyers, (std::set<std::string>{gbk("老赖"), gbk("差评师")}));
     EXPECT_EQ(list.text, gbk("差评师\r\n老赖\r\n")) << "shown as saved";
 }
 
 TEST_F(SettingsWindow, TheSwitchesTakeEffectAtOnceAndAreKept) {
-    program->state.activity.lastReadAt = startTime().secondsSinceEpoch;
-    handle(handlerOf([&] { autoRatingSwitched(*program, form, false); }));
-    EXPECT_FALSE(program->state.autoRateEnabled);
+    shop->state.activity.lastReadAt = startTime().secondsSinceEpoch;
+    handle(handlerOf([&] { autoRatingSwitched(*shop, form, false); }));
+    EXPECT_FALSE(shop->state.autoRateEnabled);
     EXPECT_EQ(form.note, gbk("已保存"));
     EXPECT_TRUE(
         tray.tip.ends_with(gbk("自动评价已暂停：上次读取 09:00，下次读取 --:--，今日已评价 0 个")));
-    handle(handlerOf([&] { confirmationSwitched(*program, form, false); }));
+    handle(handlerOf([&] { confirmationSwitched(*shop, form, false); }));
     EXPECT_FALSE(form.confirmation) << "the box shows the switch as it stands";
-    EXPECT_FALSE(program->state.confirmBadRatings);
+    EXPECT_FALSE(shop->state.confirmBadRatings);
 
     SharedState restarted;
-    restarted.accountName = program->state.accountName;
+    restarted.accountName = shop->state.accountName;
     loadAccountSwitches(settings.path(), restarted);
     EXPECT_FALSE(restarted.autoRateEnabled);
     EXPECT_FALSE(restarted.confirmBadRatings);
 
     MemoryForm reopened;
-    onSettingsWindowCreated(*program, reopened);
+    onSettingsWindowCreated(*shop, reopened);
     EXPECT_FALSE(reopened.autoRating);
     EXPECT_FALSE(reopened.confirmation);
     {
         test::WriteProtection readOnly(settings.path(), std::filesystem::perms::owner_read |
                                                             std::filesystem::perms::owner_exec);
-        handle(handlerOf([&] { autoRatingSwitched(*program, form, true); }));
-        EXPECT_TRUE(program->state.autoRateEnabled) << "the seller's word holds for this run";
+        handle(handlerOf([&] { autoRatingSwitched(*shop, form, true); }));
+        EXPECT_TRUE(shop->state.autoRateEnabled) << "the seller's word holds for this run";
         EXPECT_EQ(form.note, gbk("未能保存：设置文件无法写入"));
         EXPECT_EQ(statusBar.parts[1], gbk("自动评价已恢复（设置文件无法写入，仅本次运行有效）"));
     }
@@ -244,7 +244,7 @@ TEST_F(SettingsWindow, TheSwitchesTakeEffectAtOnceAndAreKept) {
 TEST_F(SettingsWindow, PresetsAreFoundAndSubmitted) {
     form.preset = "kept";
     form.order = "1001";
-    findPreset(*program, form);
+    findPreset(*shop, form);
     EXPECT_EQ(form.preset, "kept") << "no preset: the box keeps its text";
     EXPECT_EQ(form.note, gbk("未找到该订单的差评预置"));
 
@@ -267,26 +267,26 @@ TEST_F(SettingsWindow, PresetsAreFoundAndSubmitted) {
         form.order = c.order;
         form.preset = c.preset;
         form.note = "stale";
-        (c.find ? findPreset : submitPreset)(*program, form);
+        (c.find ? findPreset : submitPreset)(*shop, form);
         EXPECT_EQ(form.note, gbk(c.note)) << c.what;
         EXPECT_EQ(form.order, c.order) << c.what;
         EXPECT_EQ(form.preset, c.preset) << c.what;
     }
-    EXPECT_EQ(findBadRatePreset(settings.path(), program->state, "1001"), std::nullopt);
+    EXPECT_EQ(findBadRatePreset(settings.path(), shop->state, "1001"), std::nullopt);
     form.order = "1001";
     form.preset = "x";
     form.foreign = {"preset"};
-    submitPreset(*program, form);
+    submitPreset(*shop, form);
     EXPECT_EQ(form.note, gbk("未保存：差评内容中有淘宝无法显示的字符"));
     form.foreign.clear();
 
     form.preset = gbk("第一行\r\n第二行");
-    submitPreset(*program, form);
+    submitPreset(*shop, form);
     EXPECT_EQ(form.order, "");
     EXPECT_EQ(form.preset, "");
     EXPECT_EQ(form.note, gbk("差评预置已保存"));
     form.order = "1001";
-    findPreset(*program, form);
+    findPreset(*shop, form);
     EXPECT_EQ(form.preset, gbk("第一行 第二行"));
     EXPECT_EQ(form.note, gbk("已找到该订单的差评预置"));
 }
@@ -295,22 +295,22 @@ TEST_F(SettingsWindow, PresetsAreFoundAndSubmitted) {
 // the seller typed, to be saved again once the folder can be written.
 TEST_F(SettingsWindow, EachCommandSaysWhatItDidAndAFailedSaveKeepsTheBoxes) {
     form.days = "7";
-    submitSettings(*program, form);
+    submitSettings(*shop, form);
     EXPECT_EQ(form.note, gbk("已保存"));
     {
         test::WriteProtection readOnly(settings.path(), std::filesystem::perms::owner_read |
                                                             std::filesystem::perms::owner_exec);
         form.good = gbk("谢谢");
-        submitSettings(*program, form);
+        submitSettings(*shop, form);
         EXPECT_EQ(form.note, gbk("未能保存：设置文件无法写入"));
         form.order = "2002";
         form.preset = gbk("恶意差评");
-        submitPreset(*program, form);
+        submitPreset(*shop, form);
         EXPECT_EQ(form.note, gbk("差评预置未能保存：设置文件无法写入"));
         EXPECT_EQ(form.order, "2002");
         EXPECT_EQ(form.preset, gbk("恶意差评"));
     }
-    submitPreset(*program, form);
+    submitPreset(*shop, form);
     EXPECT_EQ(form.note, gbk("差评预置已保存"));
     EXPECT_NE(log.lines.end(), std::find_if(log.lines.begin(), log.lines.end(), [](const auto& l) {
                   return l.find("could not be written") != std::string::npos;

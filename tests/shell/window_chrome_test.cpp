@@ -26,23 +26,23 @@ protected:
 
 // Before login too: the pane may be waiting for a marketplace out of reach.
 TEST_F(WindowChrome, TheWindowHidesIntoTheTrayBeforeLoginAndAfter) {
-    minimizeToTray(*program);
+    minimizeToTray(*shop);
     EXPECT_FALSE(window.visible);
     ASSERT_EQ(tray.balloons.size(), 1u);
     EXPECT_EQ(tray.balloons[0].title, "Tesmira");
-    restoreFromTray(*program);
+    restoreFromTray(*shop);
     EXPECT_TRUE(window.visible);
     tray.balloons.clear();
 
-    program->state.accountName = gbk("店主");
-    minimizeToTray(*program);
+    shop->state.accountName = gbk("店主");
+    minimizeToTray(*shop);
     EXPECT_FALSE(window.visible);
     ASSERT_EQ(tray.balloons.size(), 1u);
     EXPECT_EQ(tray.balloons[0].title, gbk("店主"));
     EXPECT_EQ(tray.balloons[0].text, gbk("软件已经缩小到这里了，要使用时请点击此处打开！"));
     EXPECT_EQ(tray.balloons[0].milliseconds, 3000);
-    restoreFromTray(*program);
-    restoreFromTray(*program);
+    restoreFromTray(*shop);
+    restoreFromTray(*shop);
     EXPECT_TRUE(window.visible);
 }
 
@@ -50,17 +50,17 @@ TEST_F(WindowChrome, TheWindowHidesIntoTheTrayBeforeLoginAndAfter) {
 // where the seller can reach it, and no balloon points to a tray that is not
 // there; once a tray appears, it takes over.
 TEST_F(WindowChrome, WithoutATrayTheWindowGoesToTheTaskbar) {
-    program->state.accountName = gbk("店主");
+    shop->state.accountName = gbk("店主");
     tray.present = false;
-    minimizeToTray(*program);
+    minimizeToTray(*shop);
     EXPECT_TRUE(window.visible);
     EXPECT_TRUE(window.minimized);
     EXPECT_TRUE(tray.balloons.empty());
-    restoreFromTray(*program);
+    restoreFromTray(*shop);
     EXPECT_FALSE(window.minimized);
 
     tray.present = true;
-    minimizeToTray(*program);
+    minimizeToTray(*shop);
     EXPECT_FALSE(window.visible);
     EXPECT_FALSE(window.minimized);
     EXPECT_EQ(tray.balloons.size(), 1u);
@@ -68,15 +68,15 @@ TEST_F(WindowChrome, WithoutATrayTheWindowGoesToTheTaskbar) {
 
 TEST_F(WindowChrome, TheOrderMenuOpensOnlyOverSelectedRowsAndKeepsThem) {
     EXPECT_FALSE(openMenuOver(ListRole::rated));
-    EXPECT_TRUE(program->state.activeListName.empty());
+    EXPECT_TRUE(shop->state.activeListName.empty());
     ratedList.select({1});
     const auto overRated = openMenuOver(ListRole::rated);
     ASSERT_TRUE(overRated);
-    EXPECT_EQ(program->state.activeListName, gbk("超级列表2"));
+    EXPECT_EQ(shop->state.activeListName, gbk("超级列表2"));
     pendingList.select({0, 2});
     const auto overPending = openMenuOver(ListRole::pending);
     ASSERT_TRUE(overPending);
-    EXPECT_EQ(program->state.activeListName, gbk("超级列表1"));
+    EXPECT_EQ(shop->state.activeListName, gbk("超级列表1"));
     // What each menu acts on is what was selected when it opened.
     pendingList.select({1});
     EXPECT_EQ(overRated->list, ListRole::rated);
@@ -88,7 +88,7 @@ TEST_F(WindowChrome, TheOrderMenuOpensOnlyOverSelectedRowsAndKeepsThem) {
 // said: an order rated before the command's turn still puts its buyer on the
 // list, and 移出 never adds.
 TEST_F(WindowChrome, TheBuyerListItemActsOnTheBuyersItOpenedOverAsItSaid) {
-    program->state.accountName = gbk("店主");
+    shop->state.accountName = gbk("店主");
     pendingList.setCellText(0, PendingColumn::buyerName, gbk("老赖"));
     pendingList.select({0});
     const auto target = openMenuOver(ListRole::pending);
@@ -96,13 +96,13 @@ TEST_F(WindowChrome, TheBuyerListItemActsOnTheBuyersItOpenedOverAsItSaid) {
     ASSERT_EQ(target->buyerNames.size(), 1u);
     const std::string buyer = target->buyerNames.front();
     pendingList.deleteRow(0);  // rated meanwhile
-    handle(handlerOf([&] { switchRatedByHandOnly(*program, *target, true); }));
-    EXPECT_EQ(program->state.handRatedBuyers, std::set<std::string>{buyer});
+    handle(handlerOf([&] { switchRatedByHandOnly(*shop, *target, true); }));
+    EXPECT_EQ(shop->state.handRatedBuyers, std::set<std::string>{buyer});
     EXPECT_EQ(statusBar.parts[1], gbk("已加入不自动评价名单：1 位买家"));
-    handle(handlerOf([&] { switchRatedByHandOnly(*program, *target, true); }));
-    EXPECT_EQ(program->state.handRatedBuyers, std::set<std::string>{buyer}) << "still on it";
-    handle(handlerOf([&] { switchRatedByHandOnly(*program, *target, false); }));
-    EXPECT_TRUE(program->state.handRatedBuyers.empty());
+    handle(handlerOf([&] { switchRatedByHandOnly(*shop, *target, true); }));
+    EXPECT_EQ(shop->state.handRatedBuyers, std::set<std::string>{buyer}) << "still on it";
+    handle(handlerOf([&] { switchRatedByHandOnly(*shop, *target, false); }));
+    EXPECT_TRUE(shop->state.handRatedBuyers.empty());
 }
 
 TEST_F(WindowChrome, CopyingTakesTheCurrentRowOfTheListTheMenuWasOpenedOver) {
@@ -121,12 +121,12 @@ TEST_F(WindowChrome, CopyingTakesTheCurrentRowOfTheListTheMenuWasOpenedOver) {
     const std::string line = statusBar.parts[1];
     for (const Case& c : cases) {
         clipboard.text.clear();
-        program->state.activity.message.reset();
+        shop->state.activity.message.reset();
         pendingList.select(c.pendingSelection);
         ratedList.select(c.ratedSelection);
         const auto target = openMenuOver(c.menuOver);
         ASSERT_TRUE(target) << c.name;
-        handle(handlerOf([&] { copyOrderNumber(*program, *target); }));
+        handle(handlerOf([&] { copyOrderNumber(*shop, *target); }));
         EXPECT_EQ(clipboard.text, c.copied) << c.name;
         EXPECT_EQ(statusBar.parts[1], c.copied.empty() ? line : c.copied + gbk(" 复制成功"))
             << c.name;
@@ -137,26 +137,26 @@ TEST_F(WindowChrome, CopyingTakesTheCurrentRowOfTheListTheMenuWasOpenedOver) {
 // is rated until they log in, once, and the tip says so until the session.
 TEST_F(WindowChrome, AHiddenStartAsksForTheLoginOnceAndTheTipKeepsSaying) {
     window.visible = false;
-    handle(handlerOf([this] { startedHidden(*program); }));
+    handle(handlerOf([this] { startedHidden(*shop); }));
     ASSERT_EQ(tray.balloons.size(), 1u);
     EXPECT_EQ(tray.balloons[0].text, gbk("请登录卖家帐号，自动评价尚未开始。"));
     EXPECT_EQ(tray.tip, gbk("请登录卖家帐号，自动评价尚未开始。"));
-    restoreFromTray(*program);  // the balloon's or the icon's click
+    restoreFromTray(*shop);  // the balloon's or the icon's click
     EXPECT_TRUE(window.visible);
 
-    program->state.accountName = gbk("店主");
-    handle(handlerOf([this] { startedHidden(*program); }));
+    shop->state.accountName = gbk("店主");
+    handle(handlerOf([this] { startedHidden(*shop); }));
     EXPECT_EQ(tray.balloons.size(), 1u) << "a session under way: nothing to ask";
 }
 
 TEST_F(WindowChrome, ThePopupShowsItsAddressAndEmptiesItWhenClosed) {
     test::MemoryPane popupBrowser(loop, cookies, {});
-    program->state.popupAddress = "https://rate.taobao.com/myRate.htm";
-    onPopupWindowCreated(*program, popupBrowser);
+    shop->state.popupAddress = "https://rate.taobao.com/myRate.htm";
+    onPopupWindowCreated(*shop, popupBrowser);
     EXPECT_EQ(popupBrowser.navigations,
               std::vector<std::string>{"https://rate.taobao.com/myRate.htm"});
-    onPopupWindowDestroyed(*program);
-    EXPECT_TRUE(program->state.popupAddress.empty());
+    onPopupWindowDestroyed(*shop);
+    EXPECT_TRUE(shop->state.popupAddress.empty());
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ protected:
     // log in again only once back at the desk.
     void answerThePane(bool atTheDesk) {
         if (paneAsksFor("/query.htm")) {
-            pane->submitForm("https://" + program->hosts.securityHost + "/query.htm",
+            pane->submitForm("https://" + shop->hosts.securityHost + "/query.htm",
                              "checkCode=8421");
             loop.runEvents();
             ++verifications;
@@ -108,7 +108,7 @@ TEST_F(MonthSoak, EveryOrderThatFallsDueIsRatedOnceAndNothingGrows) {
     shortLimits.extraCaFile = marketplace->caFile();
     shortLimits.connectTimeoutMs = 100;
     shortLimits.totalTimeoutMs = 100;
-    createHttpRequest(*program, shortLimits);
+    createHttpRequest(*shop, shortLimits);
     pane->setRequestOptions(shortLimits);
 
     const long startKb = test::residentKilobytes();

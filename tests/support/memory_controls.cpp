@@ -216,9 +216,9 @@ void MemoryPane::submitForm(std::string_view address, std::string body) {
 
 void MemoryPane::load(std::string address, std::optional<std::string> body, bool announce) {
     for (int hop = 0; hop < 20; ++hop) {
-        if (announce && program_ != nullptr) {
-            program_->controls.handlers.run(
-                handlerOf([program = program_, address] { aboutToNavigate(*program, address); }));
+        if (announce && shop_ != nullptr) {
+            shop_->controls.handlers.run(
+                handlerOf([shop = shop_, address] { aboutToNavigate(*shop, address); }));
         }
         announce = true;
         const std::vector<HttpHeader> headers =
@@ -229,10 +229,10 @@ void MemoryPane::load(std::string address, std::optional<std::string> body, bool
         const ExchangeOutcome outcome = lastExchangeOutcome(request_.get());
         if (outcome.end == ExchangeEnd::noAnswer) {
             // As a browser: the address stays where it was, the watcher hears why.
-            if (program_ != nullptr) {
-                program_->controls.handlers.run(
-                    handlerOf([program = program_, address, failure = outcome.failure] {
-                        paneLoadFailed(*program, address, failure);
+            if (shop_ != nullptr) {
+                shop_->controls.handlers.run(
+                    handlerOf([shop = shop_, address, failure = outcome.failure] {
+                        paneLoadFailed(*shop, address, failure);
                     }));
             }
             return;
@@ -240,10 +240,9 @@ void MemoryPane::load(std::string address, std::optional<std::string> body, bool
         if (request_->redirectAddress().empty()) {
             address_ = address;
             html = page;
-            if (program_ != nullptr) {
-                program_->controls.handlers.run([program = program_, address, page] {
-                    return documentLoaded(*program, address, page);
-                });
+            if (shop_ != nullptr) {
+                shop_->controls.handlers.run(
+                    [shop = shop_, address, page] { return documentLoaded(*shop, address, page); });
             }
             return;
         }
@@ -253,10 +252,10 @@ void MemoryPane::load(std::string address, std::optional<std::string> body, bool
 }
 
 void MemoryPopup::openPopupWindow(std::function<void()> closed) {
-    shown.push_back(program->state.popupAddress);
+    shown.push_back(shop->state.popupAddress);
     if (onOpen)
         onOpen();
-    onPopupWindowDestroyed(*program);
+    onPopupWindowDestroyed(*shop);
     closed();
 }
 

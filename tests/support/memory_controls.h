@@ -14,7 +14,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "core/program.h"
+#include "core/shop.h"
 #include "net/http_exchange.h"
 #include "support/fixed_clock.h"
 
@@ -138,7 +138,7 @@ struct MemoryStatusBar final : StatusBar {
 class MemoryPane final : public LoginPane {
 public:
     MemoryPane(EventLoop& loop, CookieStore& cookies, const HttpRequestOptions& options);
-    void attach(Program& program) { program_ = &program; }
+    void attach(Shop& shop) { shop_ = &shop; }
 
     void navigate(std::string_view address) override;
     void reload() override { navigate(address_); }
@@ -173,7 +173,7 @@ public:
 
 private:
     EventLoop& loop_;
-    Program* program_ = nullptr;
+    Shop* shop_ = nullptr;
     CookieStore& cookies_;
     std::unique_ptr<HttpRequest> request_;
     std::string address_;
@@ -182,7 +182,7 @@ private:
 
 struct MemoryPopup final : PopupOpener {
     std::function<void()> onOpen;  // runs while the window is open, before the seller closes it
-    Program* program = nullptr;
+    Shop* shop = nullptr;
     std::vector<std::string> shown;
     void openPopupWindow(std::function<void()> closed) override;
 };

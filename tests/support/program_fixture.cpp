@@ -15,13 +15,13 @@ namespace tesmira::test {
 ProgramTest::ProgramTest() {
     // A tick is a handler like any other: it takes its turn in the queue.
     autoRateTimer = std::make_unique<MemoryTimer>(
-        loop, [this] { handlers.run([this] { return autoRateTick(*program); }); });
+        loop, [this] { handlers.run([this] { return autoRateTick(*shop); }); });
     refreshTimer = std::make_unique<MemoryTimer>(
-        loop, [this] { handlers.run(handlerOf([this] { refreshTick(*program); })); });
+        loop, [this] { handlers.run(handlerOf([this] { refreshTick(*shop); })); });
     resyncTimer = std::make_unique<MemoryTimer>(
-        loop, [this] { handlers.run([this] { return resyncTick(*program); }); });
+        loop, [this] { handlers.run([this] { return resyncTick(*shop); }); });
     paneRetryTimer = std::make_unique<MemoryTimer>(
-        loop, [this] { handlers.run(handlerOf([this] { paneRetryTick(*program); })); });
+        loop, [this] { handlers.run(handlerOf([this] { paneRetryTick(*shop); })); });
 }
 
 void ProgramTest::handle(HandlerQueue::Handler handler) {
@@ -33,15 +33,15 @@ void ProgramTest::doubleClick(ListRole list) {
     MemoryOrderList& rows = list == ListRole::pending ? pendingList : ratedList;
     const std::string orderId = rows.cellText(rows.currentRow(), PendingColumn::orderId);
     handle([this, list, orderId] {
-        return list == ListRole::pending ? pendingDoubleClick(*program, orderId)
-                                         : ratedDoubleClick(*program, orderId);
+        return list == ListRole::pending ? pendingDoubleClick(*shop, orderId)
+                                         : ratedDoubleClick(*shop, orderId);
     });
 }
 
 std::optional<OrderMenuTarget> ProgramTest::openMenuOver(ListRole list) {
     auto target = orderMenuTarget(list == ListRole::pending ? pendingList : ratedList, list);
     if (target)
-        showOrderMenu(*program, *target);
+        showOrderMenu(*shop, *target);
     return target;
 }
 
@@ -49,7 +49,7 @@ bool ProgramTest::rateSelected(ListRole list) {
     const auto target = openMenuOver(list);
     if (!target)
         return false;
-    handle([this, target = *target] { return rateSelectedOrders(*program, target); });
+    handle([this, target = *target] { return rateSelectedOrders(*shop, target); });
     return true;
 }
 
@@ -60,7 +60,7 @@ void ProgramTest::start(marketsim::Scenario scenario) {
     HttpRequestOptions options = requestOptions;
     options.extraCaFile = marketplace->caFile();
     pane = std::make_unique<MemoryPane>(loop, cookies, options);
-    program = std::make_unique<Program>(Program{
+    shop = std::make_unique<Shop>(Shop{
         .state = {},
         .hosts = marketplace->hosts(),
         .settingsDirectory = settings.path(),
@@ -70,12 +70,12 @@ void ProgramTest::start(marketsim::Scenario scenario) {
                      *paneRetryTimer, *pane, popup, confirmation, clipboard, tray, handlers, window,
                      pictures, loop.clock, *journalInUse, *logInUse},
     });
-    popup.program = program.get();
-    handlers.whenSettled([this] { present(*program); });
-    pane->attach(*program);
-    onMainWindowCreated(*program, options);
-    present(*program);
-    pane->open("https://" + program->hosts.homeHost + "/my_taobao.htm");
+    popup.shop = shop.get();
+    handlers.whenSettled([this] { present(*shop); });
+    pane->attach(*shop);
+    onMainWindowCreated(*shop, options);
+    present(*shop);
+    pane->open("https://" + shop->hosts.homeHost + "/my_taobao.htm");
     loop.runEvents();
 }
 
@@ -92,7 +92,7 @@ marketsim::SeedOrder ProgramTest::order(std::string id, double daysLeft, bool bu
 
 void ProgramTest::startOffline() {
     pane = std::make_unique<MemoryPane>(loop, cookies, HttpRequestOptions{});
-    program = std::make_unique<Program>(Program{
+    shop = std::make_unique<Shop>(Shop{
         .state = {},
         .hosts = productionHosts(),
         .settingsDirectory = settings.path(),
@@ -102,9 +102,9 @@ void ProgramTest::startOffline() {
                      *paneRetryTimer, *pane, popup, confirmation, clipboard, tray, handlers, window,
                      pictures, loop.clock, *journalInUse, *logInUse},
     });
-    popup.program = program.get();
-    handlers.whenSettled([this] { present(*program); });
-    present(*program);
+    popup.shop = shop.get();
+    handlers.whenSettled([this] { present(*shop); });
+    present(*shop);
 }
 
 void ProgramTest::logInThroughThePane(const marketsim::Account& account) {
@@ -121,7 +121,7 @@ void ProgramTest::submitLogin(const marketsim::Account& account) {
             ? ""
             : pane->html.substr(at + marker.size(),
                                 pane->html.find('"', at + marker.size()) - at - marker.size());
-    pane->submitForm("https://" + program->hosts.loginHost + "/member/login.jhtml",
+    pane->submitForm("https://" + shop->hosts.loginHost + "/member/login.jhtml",
                      "redirectURL=" + encodeFormValue(redirect) + "&TPL_username=" +
                          account.loginName + "&TPL_password=" + account.password);
 }

@@ -65,7 +65,7 @@ protected:
     MemoryLog log;
     EventLog* logInUse = &log;  // a test may give the program the log on disk
     std::unique_ptr<marketsim::Marketplace> marketplace;
-    std::unique_ptr<Program> program;
+    std::unique_ptr<Shop> shop;
     // Every handler runs through it; it goes first, with the frames of the
     // chains that still wait, while the program they work on is still there.
     HandlerQueue handlers{loop};

@@ -188,7 +188,7 @@ private slots:
         QVERIFY(!typedMeanwhile);
         QVERIFY(!closedMeanwhile);
         QTRY_VERIFY_WITH_TIMEOUT(opened.isNull(), 5000);  // closed after the save
-        QCOMPARE(session->desktop->program().state.autoRateDays, 7);
+        QCOMPARE(session->desktop->shop().state.autoRateDays, 7);
     }
 
     // Commands given while a rating holds the turn do, at their own turn,
@@ -218,7 +218,7 @@ private slots:
         session->marketplace->site().configure(
             [](marketsim::Scenario& s) { s.stallSeconds = 0.5; });
         listOrdersFallingDue(3);
-        const tesmira::SharedState& state = session->desktop->program().state;
+        const tesmira::SharedState& state = session->desktop->shop().state;
         const std::filesystem::path config = session->settings.path() / "Config.ini";
         const auto switchSaved = [&] {
             return tesmira::readProfileString(config, state.accountName, gbk("启用自动评价"));

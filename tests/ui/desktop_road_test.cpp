@@ -326,7 +326,7 @@ private slots:
         // The popup shares the login: the page is the rating, not the login form.
         QVERIFY2(!shownTitle.contains(QStringLiteral("登录")), qPrintable(shownTitle));
         QCOMPARE(outerSize, QSize(1004, 675));
-        QVERIFY(session->desktop->program().state.popupAddress.empty());
+        QVERIFY(session->desktop->shop().state.popupAddress.empty());
         QVERIFY(rated.findItems(order, Qt::MatchExactly, 0).isEmpty());
     }
 
@@ -406,7 +406,7 @@ private slots:
         QVERIFY(session->settle());
         QVERIFY(checked);
 
-        const SharedState& state = session->desktop->program().state;
+        const SharedState& state = session->desktop->shop().state;
         QCOMPARE(state.autoRateDays, 3);
         QCOMPARE(state.goodRateText, gbk("谢谢惠顾，欢迎再来"));
         const auto goodFile =
@@ -483,7 +483,7 @@ private slots:
         QVERIFY(session->settle());
         QCOMPARE(window().trayIcon().lastBalloonText, balloon);
         QVERIFY(!window().loginBrowserView().isVisible());
-        QVERIFY(!session->desktop->program().state.recovery.sessionInterrupted);
+        QVERIFY(!session->desktop->shop().state.recovery.sessionInterrupted);
     }
 
     void theCloseButtonClearsTheCookiesOfThePaneAndOfTheStore() {

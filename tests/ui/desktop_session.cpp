@@ -80,7 +80,7 @@ bool DesktopSession::settle(int timeoutMs) {
 
 QString disagreement(DesktopSession& session) {
     ui::MainWindow& window = session.window();
-    const SharedState& state = session.desktop->program().state;
+    const SharedState& state = session.desktop->shop().state;
     const QString line = ui::fromGbk(activityLine(state));
     const QString account = ui::fromGbk(state.accountName);
     const QString status = session.status();

@@ -87,7 +87,7 @@ private slots:
     void aNameThatCannotNameAFileWritesNoFile() {
         // The page's bad bytes reach the program as a character that no file
         // name may hold: the account's files are refused, the defaults hold.
-        const auto& state = session->desktop->program().state;
+        const auto& state = session->desktop->shop().state;
         QCOMPARE(state.goodRateText, gbk("欢迎光临！"));
         QCOMPARE(state.autoRateDays, 5);
         int files = 0;
@@ -97,43 +97,53 @@ private slots:
         QCOMPARE(files, 0);
     }
 
-    void pastesPastTheRulesAreCutToTheBoxesLimits() {
+    // Pastes past what a box's save takes stay whole in the box: each save
+    // refuses what it cannot take, with the reason, and saves nothing of
+    // that submit; once the seller mends the boxes, the save takes them.
+    void pastesPastTheRulesStayWholeAndTheSaveSaysWhy() {
         bool checked = false;
         test::whenModalOpens([&](QWidget* modal) {
             auto* settings = qobject_cast<ui::SettingsWindow*>(modal);
             QVERIFY(settings != nullptr);
             QClipboard* clipboard = QGuiApplication::clipboard();
+            const auto saveSays = [&](const QString& reason) {
+                QTest::mouseClick(&settings->saveSettingsButton(), Qt::LeftButton);
+                QVERIFY2(settings->note().toolTip().contains(reason),
+                         qPrintable(settings->note().toolTip()));
+                QCOMPARE(session->desktop->shop().state.goodRateText, gbk("欢迎光临！"));
+            };
 
-            // The good box holds ten texts of 255 bytes and the blank lines
-            // between them, and no more.
-            clipboard->setText(QString(QStringLiteral("好评")).repeated(2000));
+            const QString goods = QString(QStringLiteral("好评")).repeated(2000);
+            clipboard->setText(goods);
             settings->goodTextBox().selectAll();
             settings->goodTextBox().paste();
-            QCOMPARE(ui::toGbk(settings->goodTextBox().toPlainText()).size(),
-                     std::size_t(10 * 255 + 9 * 4));
+            QCOMPARE(settings->goodTextBox().toPlainText(), goods);
             clipboard->setText(QString(1000, 'x'));
             settings->badTextBox().selectAll();
             settings->badTextBox().paste();
+            QCOMPARE(settings->badTextBox().toPlainText(), QString(1000, 'x'));
             clipboard->setText(QStringLiteral("abc-12.5"));
             settings->autoRateDaysBox().selectAll();
             settings->autoRateDaysBox().paste();
-            QCOMPARE(settings->autoRateDaysBox().text(), QStringLiteral("ab"));
+            QCOMPARE(settings->autoRateDaysBox().text(), QStringLiteral("abc-12.5"));
             clipboard->setText(QStringLiteral("订单 31000\n00001"));
             settings->presetOrderBox().paste();
             QVERIFY(!settings->presetOrderBox().text().isEmpty());
-            // Letters pasted into the threshold are no number of days: the
-            // window says so and saves nothing of that submit.
-            QTest::mouseClick(&settings->saveSettingsButton(), Qt::LeftButton);
+
+            saveSays(QStringLiteral("时限须为 1 到 15 的整数天"));
             QCOMPARE(settings->daysNote().text(),
                      QStringLiteral("天。须为 1 到 15 的整数天，未保存。"));
-            QCOMPARE(session->desktop->program().state.goodRateText, gbk("欢迎光临！"));
             settings->autoRateDaysBox().setText(QStringLiteral("7"));
-            // One text longer than a rating takes is refused with its reason.
-            QTest::mouseClick(&settings->saveSettingsButton(), Qt::LeftButton);
-            QVERIFY2(settings->note().toolTip().contains(QStringLiteral("每条好评最多 255 字节")),
-                     qPrintable(settings->note().toolTip()));
+            saveSays(QStringLiteral("每条好评最多 255 字节"));
             settings->goodTextBox().setPlainText(QString(QStringLiteral("好")).repeated(127));
+            saveSays(QStringLiteral("通用差评最多 255 字节"));
+            settings->badTextBox().setPlainText(QString(255, 'x'));
+            // Taken: kept for this run, though the account's name can name no file.
             QTest::mouseClick(&settings->saveSettingsButton(), Qt::LeftButton);
+            QVERIFY(
+                settings->note().toolTip().contains(QStringLiteral("未能保存：设置文件无法写入")));
+            QTest::mouseClick(&settings->savePresetButton(), Qt::LeftButton);
+            QCOMPARE(settings->note().text(), QStringLiteral("订单号须为数字"));
             checked = true;
             settings->close();
         });
@@ -141,13 +151,13 @@ private slots:
         QVERIFY(test::awaitModal());
         QVERIFY(session->settle());
         QVERIFY(checked);
-        const auto& state = session->desktop->program().state;
+        const auto& state = session->desktop->shop().state;
         QCOMPARE(state.goodRateText.size(), std::size_t(254));
         QCOMPARE(state.badRateText, std::string(255, 'x'));
         QCOMPARE(state.autoRateDays, 7);
     }
 
-    void theProgramGoesOnRatingWithTheTextAsCut() {
+    void theProgramGoesOnRatingWithTheTextsSaved() {
         QTreeWidget& pending = session->window().pendingListView();
         const QString order = pending.topLevelItem(0)->text(0);
         test::selectOnly(pending, 0);
@@ -158,7 +168,7 @@ private slots:
         const auto ratings = session->marketplace->site().ratings();
         QCOMPARE(ratings.size(), std::size_t(1));
         QCOMPARE(QString::fromStdString(ratings[0].orderId), order);
-        QCOMPARE(ratings[0].rateContent, session->desktop->program().state.goodRateText);
+        QCOMPARE(ratings[0].rateContent, session->desktop->shop().state.goodRateText);
     }
 
     void cleanupTestCase() { session.reset(); }

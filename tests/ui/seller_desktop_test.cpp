@@ -35,14 +35,13 @@ constexpr int pageLoad = 30000;  // ms: a page in the pane, under Xvfb without a
 const QString longOrder = QStringLiteral("3100000000000000019");
 
 // Starts a program of the desktop, which runs until the test ends.
-std::unique_ptr<QProcess> startDesktopProgram(const QString& program,
-                                              const QStringList& arguments) {
+std::unique_ptr<QProcess> startDesktopProgram(const QString& shop, const QStringList& arguments) {
     auto process = std::make_unique<QProcess>();
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());  // twm's font warnings
-    process->start(program, arguments);
+    process->start(shop, arguments);
     if (!process->waitForStarted(10000))
-        qFatal("%s does not start; scripts/setup installs it", qPrintable(program));
+        qFatal("%s does not start; scripts/setup installs it", qPrintable(shop));
     return process;
 }
 
@@ -227,7 +226,7 @@ private slots:
                 if (c.saved) {
                     QCOMPARE(settings.note().text(), QStringLiteral("已保存"));
                     QCOMPARE(box.text(), QString::number(*c.saved));
-                    QCOMPARE(session->desktop->program().state.autoRateDays, *c.saved);
+                    QCOMPARE(session->desktop->shop().state.autoRateDays, *c.saved);
                     QVERIFY(after.find(key + std::to_string(*c.saved) + "\r\n") !=
                             std::string::npos);
                 } else {
@@ -262,7 +261,7 @@ private slots:
     }
 
     void enterInABoxDoesWhatThatBoxIsFor() {
-        tesmira::SharedState& state = session->desktop->program().state;
+        tesmira::SharedState& state = session->desktop->shop().state;
         const std::filesystem::path directory = session->settings.path();
         QVERIFY(
             tesmira::saveBadRatePreset(directory, state, "3100000000001000", gbk("拍下不付款")));
@@ -296,7 +295,7 @@ private slots:
     // The tray's item and the settings window's box are one switch, named for
     // what a click does now; the tip says when automatic rating is paused.
     void theTrayAndTheSettingsWindowPauseAndResumeAutomaticRating() {
-        const tesmira::SharedState& state = session->desktop->program().state;
+        const tesmira::SharedState& state = session->desktop->shop().state;
         QAction* item = window().pauseItem();
         emit window().trayMenu().aboutToShow();
         QCOMPARE(item->text(), QStringLiteral("暂停自动评价"));
@@ -385,14 +384,14 @@ private slots:
             if (!closedByEscape)
                 popup->close();
         });
-        tesmira::Program& program = session->desktop->program();
-        program.state.popupAddress = "https://" + program.hosts.rateHost + "/myRate.htm";
+        tesmira::Shop& shop = session->desktop->shop();
+        shop.state.popupAddress = "https://" + shop.hosts.rateHost + "/myRate.htm";
         bool closed = false;
         window().openPopupWindow([&] { closed = true; });
         QVERIFY(test::awaitModal());
         QTRY_VERIFY_WITH_TIMEOUT(closed, 5000);
         QVERIFY(closedByEscape);
-        QVERIFY(program.state.popupAddress.empty());
+        QVERIFY(shop.state.popupAddress.empty());
     }
 
     void withoutANotificationAreaMinimizeLeavesTheWindowInTheTaskbar() {

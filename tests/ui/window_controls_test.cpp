@@ -239,9 +239,9 @@ private slots:
         QWebEngineProfile profile;
         QWebEnginePage page(&profile);
         QVERIFY(loadOnePage(page));
-        CookieStore program;
-        ui::CookieBridge bridge(*profile.cookieStore(), program);
-        program.put(c);
+        CookieStore shop;
+        ui::CookieBridge bridge(*profile.cookieStore(), shop);
+        shop.put(c);
         QTRY_VERIFY_WITH_TIMEOUT(held(bridge.browserCookies(), "k") != nullptr, 5000);
         // The browser's store in Qt 6.4 reports no SameSite of its cookies:
         // the bridge carries what it is given, the rest must match.
@@ -249,23 +249,23 @@ private slots:
         if (reported.sameSite.empty())
             reported.sameSite = c.sameSite;
         QCOMPARE(reported, c);
-        QCOMPARE(program.cookies().size(), std::size_t(1));
+        QCOMPARE(shop.cookies().size(), std::size_t(1));
     }
 
     void theStoresStayTheSameWithoutEchoesOrLateReportsUndoingNewerValues() {
         QWebEngineProfile profile;
         QWebEnginePage page(&profile);
         QVERIFY(loadOnePage(page));
-        CookieStore program;
-        ui::CookieBridge bridge(*profile.cookieStore(), program);
+        CookieStore shop;
+        ui::CookieBridge bridge(*profile.cookieStore(), shop);
         // Three quick changes: the browser's late reports of the first two
         // must not bring an older value back.
-        program.put(cookie("session", "1", "market.localhost", false));
-        program.put(cookie("session", "2", "market.localhost", false));
-        program.put(cookie("session", "3", "market.localhost", false));
+        shop.put(cookie("session", "1", "market.localhost", false));
+        shop.put(cookie("session", "2", "market.localhost", false));
+        shop.put(cookie("session", "3", "market.localhost", false));
         QTest::qWait(500);
-        QCOMPARE(program.cookies().size(), std::size_t(1));
-        QCOMPARE(program.cookies()[0].value, std::string("3"));
+        QCOMPARE(shop.cookies().size(), std::size_t(1));
+        QCOMPARE(shop.cookies()[0].value, std::string("3"));
         QTRY_VERIFY_WITH_TIMEOUT(held(bridge.browserCookies(), "session") &&
                                      held(bridge.browserCookies(), "session")->value == "3",
                                  5000);
@@ -274,14 +274,14 @@ private slots:
         profile.cookieStore()->setCookie(
             ui::networkCookieOf(cookie("fromPage", "p", "login.market.localhost", true)),
             QUrl("https://login.market.localhost/"));
-        QTRY_VERIFY_WITH_TIMEOUT(held(program.cookies(), "fromPage") != nullptr, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(held(shop.cookies(), "fromPage") != nullptr, 5000);
 
         // Removing in the program removes in the browser, and stays removed.
-        program.remove(program.cookies()[0]);
+        shop.remove(shop.cookies()[0]);
         QTRY_VERIFY_WITH_TIMEOUT(held(bridge.browserCookies(), "session") == nullptr, 5000);
         QTest::qWait(300);
-        QVERIFY(held(program.cookies(), "session") == nullptr);
-        QVERIFY(held(program.cookies(), "fromPage") != nullptr);
+        QVERIFY(held(shop.cookies(), "session") == nullptr);
+        QVERIFY(held(shop.cookies(), "fromPage") != nullptr);
     }
 
     // Last of the cases: the translations stay installed in the application.

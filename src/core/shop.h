@@ -1,7 +1,10 @@
 #pragma once
-// The application's one Program value: the shared state, the marketplace it
-// talks to, where the settings live, the shared cookie store, and the
-// controls. Every handler takes it; nothing of it is global.
+// One shop the seller runs: its state, its session (the cookie store its
+// requests and its browser pane share), its controls (its lists, its pane,
+// its timers, its handler queue, and the program's tray, journal and log it
+// uses), and the marketplace it talks to. Every handler takes the shop it
+// works for; nothing of it is global, and nothing of one shop reaches
+// another's.
 
 #include <filesystem>
 #include <memory>
@@ -38,7 +41,7 @@ struct Controls {
     EventLog& log;           // what happened, for whoever maintains the program
 };
 
-struct Program {
+struct Shop {
     SharedState state;
     MarketplaceHosts hosts;
     std::filesystem::path settingsDirectory;
