@@ -70,7 +70,7 @@ int programStart(int port, int httpPort, const std::string& caFile) {
     tesmira::test::TemporaryDirectory settings;
     tesmira::ui::DesktopProgram program(
         configFor(port, httpPort, caFile, settings.path(), tesmira::systemClock()));
-    QWebEngineView& pane = program.window().loginBrowserView();
+    QWebEngineView& pane = program.window().shownShop().loginBrowserView();
     QObject::connect(pane.page(), &QWebEnginePage::loadFinished, [&](bool ok) {
         if (ok && isLoginPage(pane.url())) {
             say("loaded");
@@ -88,7 +88,8 @@ int session(int port, int httpPort, const std::string& caFile) {
     const tesmira::test::FixedClock clock(tesmira::localTimeOf(2026, 12, 11, 9, 0, 0));
     tesmira::ui::DesktopProgram program(configFor(port, httpPort, caFile, settings.path(), clock));
     bool loggingIn = false;
-    logInOnceTheFormShows(program.window().loginBrowserView(), [&] { loggingIn = true; });
+    logInOnceTheFormShows(program.window().shownShop().loginBrowserView(),
+                          [&] { loggingIn = true; });
 
     // A busy stretch runs from the moment the event loop wakes to the moment
     // it next waits; the marketplace's answer times within it are taken out.
@@ -118,8 +119,9 @@ int session(int port, int httpPort, const std::string& caFile) {
         if (!ordersListed(program))
             return;
         done.stop();
-        say("rows " + std::to_string(program.window().pendingListView().topLevelItemCount() +
-                                     program.window().ratedListView().topLevelItemCount()));
+        say("rows " +
+            std::to_string(program.window().shownShop().pendingListView().topLevelItemCount() +
+                           program.window().shownShop().ratedListView().topLevelItemCount()));
         say("rss " + std::to_string(tesmira::test::residentKilobytes()));
         say("longest " + std::to_string(longest.count()));
         say("network " + std::to_string(networkWait().count()));

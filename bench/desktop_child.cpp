@@ -70,7 +70,7 @@ void acceptTheMarketplacesCertificates(QWebEnginePage& page, const std::string& 
 
 bool ordersListed(ui::DesktopProgram& program) {
     return !program.shop().state.accountName.empty() &&
-           program.window().autoRateTimer().interval() != 0;
+           program.window().shownShop().autoRateTimer().interval() != 0;
 }
 
 }  // namespace tesmira::bench

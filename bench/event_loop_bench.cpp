@@ -102,7 +102,7 @@ int rowsLookedUp(QTreeWidget& pending) {
 // first: how long until that order is rated, beside how long one step of the
 // lookup (a pause and an exchange) takes.
 void clickDuringTheLookup(tesmira::ui::DesktopProgram& program) {
-    QTreeWidget& pending = program.window().pendingListView();
+    QTreeWidget& pending = program.window().shownShop().pendingListView();
     waitUntil([&] { return rowsLookedUp(pending) >= 5; });
     QElapsedTimer clock;
     clock.start();
@@ -131,9 +131,10 @@ int measure(const std::string& what, int port, int httpPort, const std::string& 
     tesmira::ui::DesktopProgram program(std::move(config));
     Probe probe;
     if (what == "start")
-        logInOnceTheFormShows(program.window().loginBrowserView(), [&] { probe.arm(); });
+        logInOnceTheFormShows(program.window().shownShop().loginBrowserView(),
+                              [&] { probe.arm(); });
     else
-        logInOnceTheFormShows(program.window().loginBrowserView(), [] {});
+        logInOnceTheFormShows(program.window().shownShop().loginBrowserView(), [] {});
 
     if (what == "click") {
         QTimer::singleShot(0, [&] {
@@ -159,8 +160,8 @@ int measure(const std::string& what, int port, int httpPort, const std::string& 
         if (what == "tick") {
             clock.advanceSeconds(3 * 86400);  // the orders' days left fall under the threshold
             probe.arm();
-            program.window().autoRateTimer().tickNow();
-            tesmira::HandlerQueue& handlers = program.window().handlers();
+            program.window().shownShop().autoRateTimer().tickNow();
+            tesmira::HandlerQueue& handlers = program.window().shownShop().handlers();
             waitUntil([&] { return handlers.idle() && handlers.chains() == 0; });
             say("longest " + std::to_string(probe.disarm()));
         }

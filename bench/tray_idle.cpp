@@ -119,14 +119,14 @@ int programInTheTray(int port, int httpPort, const std::string& caFile, int relo
     const test::FixedClock clock(localTimeOf(2026, 12, 11, 9, 0, 0));
     ui::DesktopProgram program(configFor(port, httpPort, caFile, settings.path(), clock));
     ui::MainWindow& window = program.window();
-    QWebEnginePage& page = *window.loginBrowserView().page();
-    logInOnceTheFormShows(window.loginBrowserView(), [] {});
+    QWebEnginePage& page = *window.shownShop().loginBrowserView().page();
+    logInOnceTheFormShows(window.shownShop().loginBrowserView(), [] {});
     int homeLoads = 0;
     QObject::connect(&page, &QWebEnginePage::loadFinished, [&](bool ok) {
         if (ok && isHomePage(page.url()))
             ++homeLoads;
     });
-    const auto quiet = [&] { return window.handlers().idle() && !page.isLoading(); };
+    const auto quiet = [&] { return window.shownShop().handlers().idle() && !page.isLoading(); };
     // Whatever state the page rests in while hidden, a reload has ended when
     // it rests so again with the home page read.
     QWebEnginePage::LifecycleState resting = QWebEnginePage::LifecycleState::Active;
@@ -134,8 +134,8 @@ int programInTheTray(int port, int httpPort, const std::string& caFile, int relo
     Measurement measurement(
         [&] {
             // The lists are in and the timers run: the session has started.
-            if (program.shop().state.accountName.empty() || window.refreshTimer().interval() == 0 ||
-                !quiet())
+            if (program.shop().state.accountName.empty() ||
+                window.shownShop().refreshTimer().interval() == 0 || !quiet())
                 return false;
             // Where a notification area runs, the minimize button does this.
             window.setWindowVisible(false);
@@ -145,7 +145,7 @@ int programInTheTray(int port, int httpPort, const std::string& caFile, int relo
         [&] {
             resting = page.lifecycleState();
             loadsBefore = homeLoads;
-            window.refreshTimer().tickNow();
+            window.shownShop().refreshTimer().tickNow();
         },
         [&] { return homeLoads > loadsBefore && quiet() && page.lifecycleState() == resting; },
         reloads);

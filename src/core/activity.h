@@ -97,16 +97,12 @@ struct Activity {
 
     // The status bar's message, if one stands (say / sayProgress).
     std::optional<StatusMessage> message;
-    // Started hidden in the tray: the seller is asked once, by a balloon, to log in.
-    bool startedHidden = false;
 
     // What the seller was last shown, so that nothing shown already is
     // written again, and a balloon comes once per state entered.
     struct Shown {
-        std::string statusText, tip;
+        std::string statusText;
         std::optional<ActivityKind> kind;  // none before the first showing
-        bool working = false;
-        bool loginBalloon = false;
     } shown;
 };
 

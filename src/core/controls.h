@@ -126,14 +126,24 @@ public:
     virtual bool available() const = 0;
 };
 
-// The main window itself and its title band.
-class MainWindowView {
+// The program's window as a whole: shown, hidden or minimized, and its end.
+class ProgramWindow {
 public:
-    virtual ~MainWindowView() = default;
+    virtual ~ProgramWindow() = default;
     // Shown again brings a minimized window back too.
     virtual void setWindowVisible(bool visible) = 0;
     // Down to the taskbar, still reachable there.
     virtual void minimizeWindow() = 0;
+    // Ends the process with exit code 0 once the event loop is back: a
+    // transfer under way has stopped when it returns, so that the request
+    // object and the handlers' frames can go.
+    virtual void endProgram() = 0;
+};
+
+// The main window as one shop's handlers see it: the window, and its title
+// band and captions as they show that shop.
+class MainWindowView : public ProgramWindow {
+public:
     virtual void setTitle(std::string_view title) = 0;
     virtual void setIcon(std::string_view iconBytes) = 0;
     virtual void setTitleLabel(std::string_view text) = 0;
@@ -142,15 +152,8 @@ public:
     // values of the session it was opened in.
     virtual void setSettingsEnabled(bool enabled) = 0;
     virtual void setCaptionsVisible(bool visible) = 0;  // the two list captions
-    // Ends the process with exit code 0 once the event loop is back: a
-    // transfer under way has stopped when it returns, so that the request
-    // object and the handlers' frames can go.
-    virtual void endProgram() = 0;
 };
 
-// The program's log, for whoever maintains it: one line an event. What goes
-// in may be read by anyone: never a cookie, a header value, a body, a form
-// field or a rating text.
 class EventLog {
 public:
     virtual ~EventLog() = default;

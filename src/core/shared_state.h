@@ -25,6 +25,9 @@ struct TextFileFault {
 
 struct SharedState {
     std::string accountName;  // the logged-in account's name, empty before login
+    // The account this shop held when the program last ran: its login is
+    // awaited (names only are kept; no session outlives the program).
+    std::string awaitedAccount;
     // What the account's settings are kept under (its Config.ini section,
     // the start of its files' names): its name, unless another account's
     // settings are kept under that name as the Windows functions read it.

@@ -19,6 +19,7 @@
 namespace tesmira {
 
 class CookieStore;  // the HTTP client's, shared with the browser panes
+struct Program;     // the program the shop belongs to
 
 struct Controls {
     OrderList& pendingList;
@@ -47,6 +48,10 @@ struct Shop {
     std::filesystem::path settingsDirectory;
     CookieStore& cookies;
     Controls controls;
+    // Its place in the program's bar, from 1, for a shop with no login yet.
+    int number = 1;
+    // The program the shop belongs to, with its other shops.
+    Program* program = nullptr;
 };
 
 }  // namespace tesmira

@@ -26,9 +26,10 @@ void appendRecord(std::string& out, const std::array<std::string, historyColumnC
 
 std::string csvField(std::string_view text) {
     std::string field;
+    field.reserve(text.size() + 1);
     if (!text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos)
-        field = "'";
-    field += text;
+        field.push_back('\'');
+    field.append(text);
     if (field.find_first_of(",\"\r\n") == std::string::npos)
         return field;
     std::string quoted = "\"";

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "settings/ini_text.h"
+#include "settings/open_shops.h"
 #include "settings/profile_file.h"
 #include "settings/settings_paths.h"
 #include "text/gbk_texts.h"
@@ -12,9 +13,10 @@
 namespace tesmira {
 namespace {
 
-// The program's own files: an account named so would share one of them.
+// The program's own file and section: an account named so would share one
+// of them.
 bool namesAProgramFile(std::string_view accountName) {
-    return sameIniName(accountName, "Config");
+    return sameIniName(accountName, "Config") || sameIniName(accountName, openShopsSection);
 }
 
 // The value keeps the name as it stands: one pair of quotes around it is

@@ -5,8 +5,9 @@
 // that name is the account's alone, so that files copied from Windows read
 // as before. But the Windows functions fold names that differ in the case of
 // their letters, or in spaces around them, into one section, while the files
-// stay apart; and the name Config would make Config.ini itself the
-// account's preset file. Such an account gets a name of its own.
+// stay apart; the name Config would make Config.ini itself the account's
+// preset file, and the program keeps a section of its own there. Such an
+// account gets a name of its own.
 //
 // Which account a section is, is kept in it, in a key the Windows version
 // leaves alone; a section without that key is the account that wrote its

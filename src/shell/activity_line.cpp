@@ -130,48 +130,101 @@ std::string activityLine(const SharedState& state) {
            std::to_string(activity.ratedToday) + std::string(gbk::countUnit);
 }
 
-void present(Shop& shop) {
-    SharedState& state = shop.state;
-    Activity& activity = state.activity;
-    Controls& c = shop.controls;
-    const ActivityKind kind = activityKind(state);
-    const std::string line = activityLine(state);
+std::string shopLabel(const Shop& shop) {
+    if (!shop.state.accountName.empty())
+        return shop.state.accountName;
+    if (!shop.state.awaitedAccount.empty())
+        return shop.state.awaitedAccount + std::string(gbk::notLoggedInMark);
+    return std::string(gbk::shopWord) + std::to_string(shop.number) +
+           std::string(gbk::notLoggedInMark);
+}
 
+void presentStatus(Shop& shop) {
+    Activity& activity = shop.state.activity;
+    const ActivityKind kind = activityKind(shop.state);
     std::optional<StatusMessage>& message = activity.message;
     if (message && !message->saidIn)
         message->saidIn = kind;
     if (message &&
         (*message->saidIn != kind || (message->kind == MessageKind::progress && !isWorking(kind))))
         message.reset();
-    const std::string statusText = message ? message->text : line;
-    if (statusText != activity.shown.statusText || statusText != c.statusBar.text(1)) {
-        c.statusBar.setText(1, statusText);
+    const std::string statusText = message ? message->text : activityLine(shop.state);
+    StatusBar& statusBar = shop.controls.statusBar;
+    if (statusText != activity.shown.statusText || statusText != statusBar.text(1)) {
+        statusBar.setText(1, statusText);
         activity.shown.statusText = statusText;
     }
+}
 
-    const std::string tip = state.accountName.empty() ? line : state.accountName + "\n" + line;
-    if (tip != activity.shown.tip) {
-        c.trayIcon.setTip(tip);
-        activity.shown.tip = tip;
-    }
-    const bool working = activityWorking(state);
-    if (working != activity.shown.working || !activity.shown.kind) {
-        c.trayIcon.setWorking(working);
-        activity.shown.working = working;
-    }
+namespace {
 
-    const std::string_view title =
-        state.accountName.empty() ? std::string_view("Tesmira") : state.accountName;
-    if (activity.shown.kind && kind != *activity.shown.kind) {
-        if (const auto balloon = balloonFor(state, kind))
-            c.trayIcon.showBalloon(title, *balloon, balloonMs);
+// The tray's tip: the state's line of each shop. One shop alone reads as it
+// always did, its account above its line.
+std::string tipOf(const Program& program) {
+    if (program.shops.size() == 1) {
+        const SharedState& state = program.shops.front()->state;
+        const std::string line = activityLine(state);
+        return state.accountName.empty() ? line : state.accountName + "\n" + line;
     }
-    if (kind == ActivityKind::notLoggedIn && activity.startedHidden &&
-        !activity.shown.loginBalloon) {
-        activity.shown.loginBalloon = true;
-        c.trayIcon.showBalloon(title, gbk::logInToStartText, balloonMs);
+    std::string tip;
+    for (const Shop* shop : program.shops) {
+        if (!tip.empty())
+            tip += "\n";
+        tip += shopLabel(*shop) + std::string(gbk::fullWidthColon) + activityLine(shop->state);
     }
-    activity.shown.kind = kind;
+    return tip;
+}
+
+// The balloon of a start hidden in the tray: the login it waits for, and the
+// shops that waited for one when the program last ran.
+std::string loginBalloonOf(const Program& program) {
+    std::string text(gbk::logInToStartText);
+    std::string awaited;
+    for (const Shop* shop : program.shops) {
+        if (!shop->state.accountName.empty() || shop->state.awaitedAccount.empty())
+            continue;
+        if (!awaited.empty())
+            awaited += gbk::enumerationComma;
+        awaited += shop->state.awaitedAccount;
+    }
+    return awaited.empty() ? text : text + std::string(gbk::waitingForLoginPrefix) + awaited;
+}
+
+}  // namespace
+
+void present(Program& program) {
+    TrayIcon& tray = program.trayIcon;
+    bool working = !program.shops.empty();
+    bool waitingForLogin = false;
+    for (Shop* shop : program.shops) {
+        presentStatus(*shop);
+        Activity& activity = shop->state.activity;
+        const ActivityKind kind = activityKind(shop->state);
+        working = working && activityWorking(shop->state);
+        waitingForLogin = waitingForLogin || kind == ActivityKind::notLoggedIn;
+        // A balloon on entering a state the seller must act on, naming the shop.
+        if (activity.shown.kind && kind != *activity.shown.kind) {
+            if (const auto balloon = balloonFor(shop->state, kind))
+                tray.showBalloon(shop->state.accountName.empty() ? std::string("Tesmira")
+                                                                 : shop->state.accountName,
+                                 *balloon, balloonMs);
+        }
+        activity.shown.kind = kind;
+    }
+    const std::string tip = tipOf(program);
+    if (tip != program.shown.tip) {
+        tray.setTip(tip);
+        program.shown.tip = tip;
+    }
+    if (working != program.shown.working || !program.shown.once) {
+        tray.setWorking(working);
+        program.shown.working = working;
+    }
+    program.shown.once = true;
+    if (program.startedHidden && waitingForLogin && !program.shown.loginBalloon) {
+        program.shown.loginBalloon = true;
+        tray.showBalloon("Tesmira", loginBalloonOf(program), balloonMs);
+    }
 }
 
 }  // namespace tesmira

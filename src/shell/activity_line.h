@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/shop.h"
+#include "core/program.h"
 
 namespace tesmira {
 
@@ -23,8 +23,18 @@ std::string activityLine(const SharedState& state);
 // Whether the tray icon shows the program at work: it can rate.
 bool activityWorking(const SharedState& state);
 
-// Writes what changed of the status bar, the tip and the icon, and shows a
-// balloon for a state entered that the seller must act on.
-void present(Shop& shop);
+// The shop as the tray and the bar name it: its account; before a login the
+// account it held when the program last ran, or its place, marked 未登录.
+std::string shopLabel(const Shop& shop);
+
+// Writes what changed of the shop's status bar: its standing message, or its
+// state's line.
+void presentStatus(Shop& shop);
+
+// Writes what changed of every shop's status bar, of the tray's tip (each
+// shop's line) and of its icon (greyed while any shop cannot rate), and
+// shows a balloon for a state a shop entered that the seller must act on,
+// naming the shop.
+void present(Program& program);
 
 }  // namespace tesmira

@@ -1,7 +1,7 @@
 #pragma once
 // Start-up, shutdown and the popup window's life.
 
-#include "core/shop.h"
+#include "core/program.h"
 #include "net/http_exchange.h"
 
 namespace tesmira {
@@ -13,11 +13,24 @@ void onMainWindowCreated(Shop& shop, const HttpRequestOptions& options);
 void createHttpRequest(Shop& shop, HttpRequestOptions options);
 
 // The close button (and every other way the seller or the desktop ends the
-// program): ends the marketplace session, then the program. Once only.
-void quitProgram(Shop& shop);
-// Ends the program without touching the cookies (the marketplace's error
-// page): no handler runs after it, and no request goes out.
+// program): ends every shop's marketplace session, then the program. Once only.
+void quitProgram(Program& program);
+// Ends the program without touching the cookies: no handler of any shop runs
+// after it, and no request goes out.
+void endProgram(Program& program);
+// The marketplace's error page in a shop's pane ends the program, as it did
+// when there was one shop.
 void endProgram(Shop& shop);
+// "退出此店铺": the shop's session ends (its cookies cleared, as at the end),
+// its work stops and its state goes; the other shops go on.
+void logOutShop(Shop& shop);
+// Whether another shop of the program holds a session of `account`.
+bool accountOpenInAnotherShop(const Shop& shop, std::string_view account);
+// The accounts of the shops open when the program last ran, in the bar's order.
+std::vector<std::string> shopsOpenLastTime(Program& program);
+// Writes the shops' accounts to Config.ini where they changed since it was
+// last written: each logged-in shop's, and the account a shop still awaits.
+void rememberOpenShops(Program& program);
 // The exit routine: releases the shared state, in its order.
 void releaseSharedState(SharedState& state);
 

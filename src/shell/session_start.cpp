@@ -1,5 +1,6 @@
 #include "shell/session_start.h"
 
+#include "net/cookie_clearing.h"
 #include "orders/resync.h"
 #include "orders/sold_orders_query.h"
 #include "pages/account_profile.h"
@@ -9,6 +10,7 @@
 #include "session/session_lapse.h"
 #include "settings/settings_name.h"
 #include "settings/settings_store.h"
+#include "shell/lifecycle.h"
 #include "text/gbk_conversion.h"
 #include "text/gbk_texts.h"
 
@@ -90,6 +92,15 @@ Task<void> startSession(Shop& shop, std::string homePage) {
     pageRead(shop, PageKind::homePage);
     SharedState& state = shop.state;
     Controls& c = shop.controls;
+    // One account, one session: a second pane logged in to a shop that runs
+    // in another tab is logged out again, and says why.
+    if (const std::string name = shownName(*profile); accountOpenInAnotherShop(shop, name)) {
+        c.log.warning("a login of an account that another shop holds: logged out again");
+        say(state.activity, std::string(gbk::accountOpenElsewhereText) + name);
+        clearMarketplaceCookies(shop.cookies, shop.hosts.cookieDomain);
+        c.loginBrowser.navigate("https://" + shop.hosts.homeHost + "/my_taobao.htm");
+        co_return;
+    }
     const bool switched = !state.accountName.empty();
     if (switched)
         leaveSession(shop);

@@ -34,8 +34,8 @@ void restoreFromTray(Shop& shop) {
     }
 }
 
-void startedHidden(Shop& shop) {
-    shop.state.activity.startedHidden = true;
+void startedHidden(Program& program) {
+    program.startedHidden = true;
 }
 
 std::optional<OrderMenuTarget> orderMenuTarget(const OrderList& rows, ListRole list) {

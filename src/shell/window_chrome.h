@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/order_menu_target.h"
-#include "core/shop.h"
+#include "core/program.h"
 
 namespace tesmira {
 
@@ -18,7 +18,7 @@ void restoreFromTray(Shop& shop);
 // Started hidden in the tray (as the desktop's autostart starts it) before
 // any login: one balloon says that the seller must log in, and the tray's tip
 // says so until the session starts; a click on either shows the login pane.
-void startedHidden(Shop& shop);
+void startedHidden(Program& program);
 // The target of a right click in `rows`, taken as the seller clicks; none,
 // and no menu, when no row is selected.
 std::optional<OrderMenuTarget> orderMenuTarget(const OrderList& rows, ListRole list);

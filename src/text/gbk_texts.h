@@ -331,6 +331,18 @@ inline constexpr std::string_view textLeftOutPrefix = "\xD2\xD1\xC2\xD4\xB9\xFD 
 inline constexpr std::string_view textLeftOutMiddle =
     " \xD6\xD0\xB5\xC4\xC4\xDA\xC8\xDD\xA3\xBA";  //  中的内容：
 
+// several shops
+inline constexpr std::string_view shopWord = "\xB5\xEA\xC6\xCC ";                 // 店铺
+inline constexpr std::string_view notLoggedInMark = " \xCE\xB4\xB5\xC7\xC2\xBC";  //  未登录
+inline constexpr std::string_view fullWidthColon = "\xA3\xBA";                    // ：
+inline constexpr std::string_view waitingForLoginPrefix =
+    "\xB4\xFD\xB5\xC7\xC2\xBC\xA3\xBA";                           // 待登录：
+inline constexpr std::string_view enumerationComma = "\xA1\xA2";  // 、
+inline constexpr std::string_view accountOpenElsewhereText =
+    "\xD2\xD1\xD4\xDA\xC1\xED\xD2\xBB\xB8\xF6\xB5\xEA\xC6\xCC\xB1\xEA\xC7\xA9\xD6\xD0\xB5\xC7\xC2"
+    "\xBC\xA3\xAC\xCD\xAC\xD2\xBB\xB5\xEA\xC6\xCC\xD6\xBB\xC4\xDC\xB5\xC7\xC2\xBC\xD2\xBB\xB4\xA6"
+    "\xA3\xBA";  // 已在另一个店铺标签中登录，同一店铺只能登录一处：
+
 // the pane's page while the marketplace cannot be reached
 inline constexpr std::string_view unreachableTitle =
     "\xCE\xDE\xB7\xA8\xC1\xAC\xBD\xD3\xCC\xD4\xB1\xA6";               // 无法连接淘宝

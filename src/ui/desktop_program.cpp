@@ -3,9 +3,6 @@
 #include <QApplication>
 #include <QSslCertificate>
 #include <QSystemTrayIcon>
-#include <QWebEngineCookieStore>
-#include <QWebEngineSettings>
-#include <random>
 
 #include "net/certificate_authority.h"
 #include "shell/lifecycle.h"
@@ -20,24 +17,18 @@ namespace tesmira::ui {
 DesktopProgram::DesktopProgram(DesktopConfig config)
     : config_(std::move(config)),
       journal_(std::make_unique<SqliteJournal>(config_.journalFile)),
-      log_(std::make_unique<DailyLog>(config_.logDirectory)),
-      profile_(std::make_unique<QWebEngineProfile>()) {
+      log_(std::make_unique<DailyLog>(config_.logDirectory)) {
     giveLargeBlocksBackWhenFreed();
-    // A profile without a storage name is off the record: the login session
-    // lives in memory only and never outlives the program.
-    profile_->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
-    profile_->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
-    // A page that cannot load is replaced by the program's own, in Chinese;
-    // Chromium's English one would flash first.
-    profile_->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
-    if (config_.requestOptions.userAgent.empty())
-        config_.requestOptions.userAgent = profile_->httpUserAgent().toStdString();
-    bridge_ = std::make_unique<CookieBridge>(*profile_->cookieStore(), cookies_);
-
     MainWindowOptions options;
-    options.profile = profile_.get();
-    options.certificatePolicy = trustAuthorityFile(config_.trustedAuthorityFile);
-    options.pauseScale = config_.pauseScale;
+    options.shop = ShopSetup{.hosts = config_.hosts,
+                             .settingsDirectory = config_.settingsDirectory,
+                             .requestOptions = config_.requestOptions,
+                             .exchangesOnUiThread = config_.exchangesOnUiThread,
+                             .certificatePolicy = trustAuthorityFile(config_.trustedAuthorityFile),
+                             .pauseScale = config_.pauseScale,
+                             .clock = config_.clock,
+                             .journal = journal_.get(),
+                             .log = log_.get()};
     options.logDirectory = config_.logDirectory;
     options.versions = config_.versions;
     options.offerAutostart = config_.offerAutostart;
@@ -49,40 +40,22 @@ DesktopProgram::DesktopProgram(DesktopConfig config)
         if (HistoryWindow* history = window->historyWindow(); history && history->isVisible())
             history->refresh();
     });
-    shop_ = std::make_unique<Shop>(
-        Shop{.state = {},
-             .hosts = config_.hosts,
-             .settingsDirectory = config_.settingsDirectory,
-             .cookies = cookies_,
-             .controls = window_->controls(*config_.clock, *journal_, *log_)});
-    // A different choice of texts and pace in each run.
-    shop_->state.random.seed(std::random_device{}());
 }
 
 DesktopProgram::~DesktopProgram() {
     // Ended without the program's own end (a test, the application's exit):
     // the same order, once.
-    endProgram(*shop_);
-    // The window and its panes go before the profile they browse with.
+    endProgram(window_->program());
+    // The window and its shops go before the journal and the log they write to.
     window_.reset();
-    bridge_.reset();
 }
 
 void DesktopProgram::start() {
-    if (!config_.exchangesOnUiThread) {
-        config_.requestOptions.waitElsewhere = [waits = &window_->offThreadWaits()](
-                                                   std::function<void()> transfer,
-                                                   std::coroutine_handle<> exchange) {
-            waits->wait(std::move(transfer), exchange);
-        };
-    }
     // Hidden only where a tray can bring the window back.
-    if (!config_.startHidden || !QSystemTrayIcon::isSystemTrayAvailable())
+    const bool hidden = config_.startHidden && QSystemTrayIcon::isSystemTrayAvailable();
+    if (!hidden)
         window_->show();
-    onMainWindowCreated(*shop_, config_.requestOptions);
-    window_->attach(*shop_);
-    if (config_.startHidden && QSystemTrayIcon::isSystemTrayAvailable())
-        window_->handlers().run(handlerOf([this] { startedHidden(*shop_); }));
+    window_->start(hidden);
 }
 
 CertificatePolicy trustAuthorityFile(const std::string& caFile) {
@@ -125,10 +98,10 @@ int runDesktop(int& argc, char** argv, const std::function<DesktopConfig()>& con
     // The desktop's logout (the session manager quits the application) and a
     // SIGTERM end the program as its close button does.
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &desktop.window(),
-                     [&desktop] { quitProgram(desktop.shop()); });
+                     [&desktop] { quitProgram(desktop.program()); });
     TerminationSignal termination;
     QObject::connect(&termination, &TerminationSignal::received, &desktop.window(),
-                     [&desktop] { quitProgram(desktop.shop()); });
+                     [&desktop] { quitProgram(desktop.program()); });
     desktop.start();
     return QApplication::exec();
 }

@@ -2,106 +2,111 @@
 
 #include <QCloseEvent>
 #include <QFileDialog>
-#include <QHeaderView>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QNetworkInformation>
-#include <QPixmap>
+#include <QPainter>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QWindow>
 
 #include "log/diagnostics_archive.h"
-#include "orders/rating_schedule.h"
-#include "orders/resync.h"
-#include "rating/rating_commands.h"
 #include "session/reachability.h"
 #include "settings/autostart.h"
 #include "shell/activity_line.h"
 #include "shell/lifecycle.h"
-#include "shell/login_watcher.h"
 #include "shell/rating_switches.h"
-#include "ui/bad_rating_dialog.h"
+#include "shell/shop_bar.h"
+#include "shell/window_chrome.h"
 #include "ui/flat_button.h"
 #include "ui/gbk_qt.h"
-#include "ui/popup_browser_window.h"
+#include "ui/logo.h"
 #include "ui/settings_window.h"
-#include "ui/whole_numbers.h"
 
 namespace tesmira::ui {
 namespace {
 
 const QColor windowBackground(128, 128, 255);
-const QColor listBackground(206, 232, 255);
 const QColor titleBandColour(96, 96, 224);
 
-// The watcher's handling of a document, after which the pane's page may be
-// given back.
-Task<void> documentHandled(Shop& shop, std::string address, std::string html,
-                           std::function<void()> handled) {
-    co_await documentLoaded(shop, std::move(address), std::move(html));
-    handled();
+// The shop bar's mark of a shop's state: green while it rates, grey paused,
+// blue while it reads, white before a login, and the colours of trouble for
+// what the seller must see to.
+QColor stateColour(ActivityKind kind) {
+    switch (kind) {
+        case ActivityKind::running:
+            return QColor(0, 176, 80);
+        case ActivityKind::paused:
+            return QColor(160, 160, 160);
+        case ActivityKind::firstRead:
+        case ActivityKind::readingOrders:
+            return QColor(0, 136, 255);
+        case ActivityKind::notLoggedIn:
+            return QColor(255, 255, 255);
+        case ActivityKind::verificationAsked:
+            return QColor(255, 160, 0);
+        case ActivityKind::loginLapsed:
+        case ActivityKind::noGoodText:
+            return QColor(230, 30, 30);
+        case ActivityKind::unreachable:
+            return QColor(128, 0, 0);
+        case ActivityKind::unreadablePage:
+            return QColor(160, 0, 200);
+    }
+    return QColor(160, 160, 160);
+}
+
+QIcon stateIcon(ActivityKind kind) {
+    QPixmap picture(12, 12);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(40, 40, 40), 1));
+    painter.setBrush(stateColour(kind));
+    painter.drawEllipse(QRectF(1.5, 1.5, 9, 9));
+    return QIcon(picture);
 }
 
 }  // namespace
 
 MainWindow::MainWindow(MainWindowOptions options)
     : options_(std::move(options)),
-      scheduler_(options_.pauseScale),
-      handlers_(scheduler_),
-      waits_(handlers_),
       titleShape_(this),
       logoPicture_(&titleShape_),
       titleLabel_(&titleShape_),
-      titleCanvas_(&titleShape_),
+      shopBar_(&titleShape_),
+      addShopButton_(&titleShape_),
+      logOutShopButton_(&titleShape_),
       settingsButton_(&titleShape_),
       minimizeButton_(&titleShape_),
       closeButton_(&titleShape_),
-      overlayLabel1_(this),
-      overlayLabel2_(this),
-      pendingView_(this),
-      ratedView_(this),
-      loginPage_(new BrowserPage(options_.profile, options_.certificatePolicy, this)),
-      loginView_(this),
-      pageRelease_(*loginPage_,
-                   [this] { return isVisible() || shop_ == nullptr || paneNeeded(*shop_); }),
-      foreignStrip_(this),
-      statusBar_(this),
-      statusFixedPart_(&statusBar_),
-      statusPart_(&statusBar_),
-      orderMenu_(QStringLiteral("系统"), this),
-      pendingList_(pendingView_, {{QStringLiteral("订单编号"), 110, Qt::AlignLeft},
-                                  {QStringLiteral("买家名称"), 150, Qt::AlignLeft},
-                                  {QStringLiteral("确认收货时间"), 130, Qt::AlignLeft},
-                                  {QStringLiteral("到期天数"), 60, Qt::AlignCenter}}),
-      ratedList_(ratedView_, {{QStringLiteral("订单编号"), 120, Qt::AlignLeft},
-                              {QStringLiteral("买家名称"), 150, Qt::AlignLeft},
-                              {QStringLiteral("评价状态"), 90, Qt::AlignLeft}}),
-      status_(statusFixedPart_, statusPart_),
-      autoRateTimer_(handlers_, [this] { return autoRateTick(*shop_); }),
-      refreshTimer_(handlers_, handlerOf([this] { refreshTick(*shop_); })),
-      resyncTimer_(handlers_, [this] { return resyncTick(*shop_); }),
-      paneRetryTimer_(handlers_, handlerOf([this] { paneRetryTick(*shop_); })),
-      loginBrowser_(loginView_, {&titleShape_, &statusBar_, &foreignStrip_}, &foreignStrip_),
-      tray_([this] {
-          if (shop_)
-              handle(handlerOf([this] { restoreFromTray(*shop_); }));
-      }) {
-    loginView_.setPage(loginPage_);
-    loginBrowser_.releasePageWith(pageRelease_);
+      tray_(
+          [this] {
+              if (!shops_.empty())
+                  shownShop().handle(
+                      handlerOf([shop = &shownShop().shop()] { restoreFromTray(*shop); }));
+          },
+          // A balloon names the shop it is about: its click shows that shop.
+          [this] {
+              if (ShopView* shop = shopLabelled(tray_.lastBalloonTitle)) {
+                  showShop(static_cast<int>(
+                      std::ranges::find_if(shops_,
+                                           [shop](const auto& s) { return s.get() == shop; }) -
+                      shops_.begin()));
+              }
+              if (!shops_.empty())
+                  shownShop().handle(
+                      handlerOf([shop = &shownShop().shop()] { restoreFromTray(*shop); }));
+          }),
+      program_(tray_, *this, options_.shop.settingsDirectory) {
     layOut();
+    connectEvents();
 }
 
 MainWindow::~MainWindow() {
-    // The pane's page goes before the view that shows it.
-    loginView_.setPage(nullptr);
-    delete loginPage_;
-}
-
-Controls MainWindow::controls(const Clock& clock, RatingJournal& journal, EventLog& log) {
-    return Controls{
-        pendingList_,    ratedList_,    status_,   autoRateTimer_, refreshTimer_, resyncTimer_,
-        paneRetryTimer_, loginBrowser_, *this,     *this,          clipboard_,    tray_,
-        handlers_,       *this,         pictures_, clock,          journal,       log};
+    // The shops go before the window's parts they reach.
+    history_.reset();
+    shops_.clear();
 }
 
 void MainWindow::layOut() {
@@ -113,14 +118,6 @@ void MainWindow::layOut() {
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, windowBackground);
     setPalette(palette);
-
-    // The pane lies lowest, under the lists, and reaches past the window's
-    // top and left edges so that only the part of a page that matters shows.
-    // It ends where the window does below: a page is laid out no taller than
-    // what shows, which spares the renderer's memory. Its width stays: the
-    // marketplace's pages centre their content in it.
-    loginView_.setGeometry(-256, -52, 1200, 52 + 640);
-    loginView_.lower();
 
     titleShape_.setGeometry(0, 0, 925, 64);
     titleShape_.setAutoFillBackground(true);
@@ -135,8 +132,28 @@ void MainWindow::layOut() {
     // The account's name, the status texts: characters, never markup.
     titleLabel_.setTextFormat(Qt::PlainText);
     titleLabel_.setStyleSheet(QStringLiteral("color: white; font-weight: bold; font-size: 16px;"));
-    titleCanvas_.setGeometry(672, 0, 32, 32);
-    titleCanvas_.hide();
+
+    // The shops side by side, under the buttons; with one shop there is
+    // nothing to choose, and the band looks as it always did.
+    shopBar_.setGeometry(360, 34, 560, 30);
+    shopBar_.setDrawBase(false);
+    shopBar_.setExpanding(false);
+    shopBar_.setUsesScrollButtons(true);
+    shopBar_.setElideMode(Qt::ElideRight);
+    shopBar_.setIconSize(QSize(12, 12));
+    shopBar_.setStyleSheet(QStringLiteral(
+        "QTabBar::tab { color: white; background: rgb(80, 80, 200); padding: 4px 10px;"
+        " margin-right: 2px; border-top-left-radius: 4px; border-top-right-radius: 4px;"
+        " max-width: 220px; }"
+        "QTabBar::tab:selected { color: black; background: rgb(128, 128, 255); }"));
+    shopBar_.hide();
+
+    addShopButton_.setGeometry(560, 1, 72, 28);
+    addShopButton_.setText(QStringLiteral("添加店铺"));
+    makeFlatButton(addShopButton_, QColor(128, 128, 255), QColor(0, 136, 255), false);
+    logOutShopButton_.setGeometry(636, 1, 80, 28);
+    logOutShopButton_.setText(QStringLiteral("退出此店铺"));
+    makeFlatButton(logOutShopButton_, QColor(128, 128, 255), QColor(0, 136, 255), false);
 
     settingsButton_.setGeometry(720, 1, 48, 28);
     settingsButton_.setText(QStringLiteral("配置"));
@@ -149,111 +166,10 @@ void MainWindow::layOut() {
     closeButton_.setText(QStringLiteral("×"));
     makeFlatButton(closeButton_, QColor(128, 0, 0), QColor(255, 0, 0), true);
 
-    for (QLabel* caption : {&overlayLabel1_, &overlayLabel2_}) {
-        caption->setAttribute(Qt::WA_TranslucentBackground);
-        caption->setStyleSheet(QStringLiteral("font-weight: bold; background: transparent;"));
-        caption->hide();
-    }
-    overlayLabel1_.setGeometry(16, 64, 100, 40);
-    overlayLabel1_.setText(QStringLiteral("双方未评价订单"));
-    overlayLabel2_.setGeometry(517, 64, 100, 40);
-    overlayLabel2_.setText(QStringLiteral("买家已评价订单"));
-
-    pendingView_.setGeometry(16, 97, 486, 508);
-    ratedView_.setGeometry(516, 97, 392, 508);
-    for (QTreeWidget* list : {&pendingView_, &ratedView_}) {
-        QPalette colours = list->palette();
-        colours.setColor(QPalette::Base, listBackground);
-        list->setPalette(colours);
-        QFont font = list->font();
-        font.setPixelSize(11);
-        list->setFont(font);
-        list->hide();
-    }
-    fitOrderNumbers(pendingView_, PendingColumn::buyerName);
-    fitOrderNumbers(ratedView_, RatedColumn::buyerName);
-
-    // A status bar keeps to the bottom of its window: 20 pixels high at the
-    // foot of the 640.
-    statusBar_.setGeometry(0, 640 - 20, 925, 20);
-    statusBar_.setAutoFillBackground(true);
-    statusFixedPart_.setGeometry(0, 0, 60, 20);
-    statusPart_.setGeometry(60, 0, 865, 20);
-    for (QLabel* part : {&statusFixedPart_, &statusPart_}) {
-        part->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        part->setContentsMargins(2, 0, 2, 0);
-        part->setTextFormat(Qt::PlainText);
-    }
-    statusFixedPart_.setText(QStringLiteral("当前状态"));
-
-    // Just below the title band, over the pane, where the seller looks.
-    foreignStrip_.setGeometry(0, 64, 925, 28);
-    foreignStrip_.setTextFormat(Qt::PlainText);
-    foreignStrip_.setAlignment(Qt::AlignCenter);
-    foreignStrip_.setAutoFillBackground(true);
-    foreignStrip_.setStyleSheet(
-        QStringLiteral("background: #fff3cd; color: #8a4b00; font-weight: bold;"));
-    foreignStrip_.hide();
-
-    copyOrderItem_ = orderMenu_.addAction(QStringLiteral("复制订单号"));
-    orderMenu_.addSeparator();
-    rateSelectedItem_ = orderMenu_.addAction(QStringLiteral("评价选中订单"));
-    handRatedSeparator_ = orderMenu_.addSeparator();
-    handRatedItem_ = orderMenu_.addAction(QStringLiteral("加入不自动评价名单"));
-
     tray_.setMenu(&trayMenu_);
 }
 
-void MainWindow::attach(Shop& shop) {
-    shop_ = &shop;
-    // What the seller reads follows the facts each handler leaves, from the
-    // first second on.
-    handlers_.whenSettled([this] { present(*shop_); });
-    present(shop);
-    connectEvents();
-    // The pane reports its start address like any other navigation; that one
-    // must not hide it before the seller has logged in.
-    const QUrl start(QString::fromStdString("https://" + shop.hosts.homeHost + "/my_taobao.htm"));
-    loginPage_->onAboutToNavigate = [this, start](const QUrl& url) {
-        if (!startNavigationSeen_) {
-            startNavigationSeen_ = true;
-            if (url == start)
-                return true;
-        }
-        // The navigation goes on at once; the handler takes its turn.
-        handle(handlerOf([this, address = toGbk(url.toString(QUrl::FullyEncoded))] {
-            aboutToNavigate(*shop_, address);
-        }));
-        return true;
-    };
-    loginBrowser_.watchDocuments(
-        [this](const std::string& address, const std::string& html, std::function<void()> handled) {
-            handle([this, address, html, handled] {
-                return documentHandled(*shop_, address, html, handled);
-            });
-        });
-    loginBrowser_.watchFailures([this](const std::string& address, ConnectionFailure failure) {
-        handle(handlerOf([this, address, failure] { paneLoadFailed(*shop_, address, failure); }));
-    });
-    // The system's word that the network is back, where a backend gives it:
-    // whatever waits for the marketplace tries at once.
-    if (QNetworkInformation::loadDefaultBackend()) {
-        connect(QNetworkInformation::instance(), &QNetworkInformation::reachabilityChanged, this,
-                [this](QNetworkInformation::Reachability reachability) {
-                    if (reachability == QNetworkInformation::Reachability::Online)
-                        handle(handlerOf([this] { networkBack(*shop_); }));
-                });
-    }
-    loginView_.setUrl(start);
-}
-
-void MainWindow::handle(HandlerQueue::Handler handler) {
-    handlers_.run(std::move(handler),
-                  [alive = QPointer<MainWindow>(this)] { return !alive.isNull(); });
-}
-
 void MainWindow::connectEvents() {
-    Shop& shop = *shop_;
     for (QWidget* band : {static_cast<QWidget*>(&titleShape_), static_cast<QWidget*>(&titleLabel_),
                           static_cast<QWidget*>(&logoPicture_)})
         band->installEventFilter(this);
@@ -262,76 +178,55 @@ void MainWindow::connectEvents() {
     // away from the button (a press taken back) gives the look back too.
     minimizeButton_.installEventFilter(this);
     closeButton_.installEventFilter(this);
-    connect(&minimizeButton_, &QPushButton::clicked, this,
-            [this, &shop] { handle(handlerOf([&shop] { minimizeToTray(shop); })); });
-    // Ending the program does not wait for its turn: it closes the queue.
-    connect(&closeButton_, &QPushButton::clicked, this, [&shop] { quitProgram(shop); });
+    connect(&minimizeButton_, &QPushButton::clicked, this, [this] {
+        shownShop().handle(handlerOf([shop = &shownShop().shop()] { minimizeToTray(*shop); }));
+    });
+    // Ending the program does not wait for any shop's turn: it closes the queues.
+    connect(&closeButton_, &QPushButton::clicked, this, [this] { quitProgram(program_); });
     windowManagerClose_ =
-        std::make_unique<WindowManagerClose>(*this, [&shop] { quitProgram(shop); });
-    connect(&settingsButton_, &QPushButton::clicked, this,
-            [this] { handle(handlerOf([this] { openSettings(); })); });
+        std::make_unique<WindowManagerClose>(*this, [this] { quitProgram(program_); });
+    connect(&settingsButton_, &QPushButton::clicked, this, [this] {
+        ShopView& shop = shownShop();
+        shop.handle(handlerOf([&shop] { shop.openSettings(); }));
+    });
+    connect(&shopBar_, &QTabBar::currentChanged, this, [this](int index) {
+        if (index >= 0)
+            showShop(index);
+    });
+    connect(&addShopButton_, &QPushButton::clicked, this, [this] { addShop(); });
+    connect(&logOutShopButton_, &QPushButton::clicked, this, [this] { askToLogOutShop(shown_); });
 
-    // A command acts on what the seller pointed at when they acted: the row
-    // double-clicked, the rows selected when the menu opened.
-    // The rows the seller right-clicked over are taken now, not at the
-    // menu's turn: a tick holding the turn may rate them meanwhile.
-    connect(&pendingView_, &QTreeWidget::customContextMenuRequested, this, [this](QPoint at) {
-        if (auto target = orderMenuTarget(pendingList_, ListRole::pending))
-            handle(
-                handlerOf([this, at, target = std::move(*target)] { openOrderMenu(target, at); }));
+    trayMenu_.addAction(QStringLiteral("显示主窗口"), this, [this] {
+        shownShop().handle(handlerOf([shop = &shownShop().shop()] { restoreFromTray(*shop); }));
     });
-    connect(&ratedView_, &QTreeWidget::customContextMenuRequested, this, [this](QPoint at) {
-        if (auto target = orderMenuTarget(ratedList_, ListRole::rated))
-            handle(
-                handlerOf([this, at, target = std::move(*target)] { openOrderMenu(target, at); }));
-    });
-    connect(&pendingView_, &QTreeWidget::itemDoubleClicked, this,
-            [this, &shop](QTreeWidgetItem* item) {
-                handle([&shop, orderId = toGbk(item->text(PendingColumn::orderId))] {
-                    return pendingDoubleClick(shop, orderId);
-                });
-            });
-    connect(&ratedView_, &QTreeWidget::itemDoubleClicked, this,
-            [this, &shop](QTreeWidgetItem* item) {
-                handle([&shop, orderId = toGbk(item->text(RatedColumn::orderId))] {
-                    return ratedDoubleClick(shop, orderId);
-                });
-            });
-    connect(copyOrderItem_, &QAction::triggered, this, [this, &shop] {
-        if (menuTarget_)
-            handle(handlerOf([&shop, target = *menuTarget_] { copyOrderNumber(shop, target); }));
-    });
-    // The item does what it said when the seller chose it.
-    connect(handRatedItem_, &QAction::triggered, this, [this, &shop] {
-        if (menuTarget_)
-            handle(handlerOf([&shop, target = *menuTarget_, add = handRatedItem_->data().toBool()] {
-                switchRatedByHandOnly(shop, target, add);
-            }));
-    });
-    connect(rateSelectedItem_, &QAction::triggered, this, [this, &shop] {
-        if (menuTarget_)
-            handle([&shop, target = *menuTarget_] { return rateSelectedOrders(shop, target); });
-    });
-
-    trayMenu_.addAction(QStringLiteral("显示主窗口"), this,
-                        [this, &shop] { handle(handlerOf([&shop] { restoreFromTray(shop); })); });
     trayMenu_.addAction(QStringLiteral("评价记录"), this, [this] { openHistory(); });
-    // Named for what a click does as the menu shows, and doing that: two
-    // clicks on 暂停 before either's turn pause, they never cancel out.
-    pauseItem_ = trayMenu_.addAction(QString(), this, [this, &shop] {
-        handle(handlerOf([this, &shop, on = pauseItem_->data().toBool()] {
-            switchAutoRating(shop, on);
-            if (auto* settings = qobject_cast<SettingsWindow*>(settings_.data()))
-                settings->setAutoRatingOn(shop.state.autoRateEnabled);
-        }));
+    // Named for what a click does as the menu shows, and doing that in every
+    // shop: two clicks on 暂停 before either's turn pause, they never cancel out.
+    pauseItem_ = trayMenu_.addAction(QString(), this, [this] {
+        const bool on = pauseItem_->data().toBool();
+        for (const auto& view : shops_) {
+            ShopView* shop = view.get();
+            shop->handle(handlerOf([shop, on] {
+                if (shop->shop().state.accountName.empty())
+                    return;
+                switchAutoRating(shop->shop(), on);
+                if (auto* settings = qobject_cast<SettingsWindow*>(shop->settingsWindow()))
+                    settings->setAutoRatingOn(shop->shop().state.autoRateEnabled);
+            }));
+        }
     });
-    connect(&trayMenu_, &QMenu::aboutToShow, this, [this, &shop] {
-        const bool running = shop.state.autoRateEnabled;
-        pauseItem_->setText(running ? QStringLiteral("暂停自动评价")
-                                    : QStringLiteral("恢复自动评价"));
-        pauseItem_->setData(!running);
+    connect(&trayMenu_, &QMenu::aboutToShow, this, [this] {
+        bool anyLoggedIn = false, anyRunning = false;
+        for (const Shop* shop : program_.shops) {
+            anyLoggedIn = anyLoggedIn || !shop->state.accountName.empty();
+            anyRunning =
+                anyRunning || (!shop->state.accountName.empty() && shop->state.autoRateEnabled);
+        }
+        pauseItem_->setText(anyRunning ? QStringLiteral("暂停自动评价")
+                                       : QStringLiteral("恢复自动评价"));
+        pauseItem_->setData(!anyRunning);
         // There is nothing to pause before a login.
-        pauseItem_->setEnabled(!shop.state.accountName.empty());
+        pauseItem_->setEnabled(anyLoggedIn);
     });
     if (options_.offerAutostart) {
         autostartItem_ = trayMenu_.addAction(QStringLiteral("开机自动启动"));
@@ -346,44 +241,166 @@ void MainWindow::connectEvents() {
     }
     trayMenu_.addAction(QStringLiteral("导出诊断信息"), this, [this] { exportDiagnostics(); });
     trayMenu_.addSeparator();
-    trayMenu_.addAction(QStringLiteral("退出"), this, [&shop] { quitProgram(shop); });
+    trayMenu_.addAction(QStringLiteral("退出"), this, [this] { quitProgram(program_); });
     auto* history = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_H), this);
     connect(history, &QShortcut::activated, this, [this] { openHistory(); });
+
+    // The system's word that the network is back, where a backend gives it:
+    // whatever waits for the marketplace in any shop tries at once.
+    if (QNetworkInformation::loadDefaultBackend()) {
+        connect(QNetworkInformation::instance(), &QNetworkInformation::reachabilityChanged, this,
+                [this](QNetworkInformation::Reachability reachability) {
+                    if (reachability != QNetworkInformation::Reachability::Online)
+                        return;
+                    for (const auto& view : shops_)
+                        view->handle(handlerOf([shop = &view->shop()] { networkBack(*shop); }));
+                });
+    }
 }
 
-void MainWindow::openOrderMenu(const OrderMenuTarget& target, QPoint at) {
-    const ListRole list = target.list;
-    QTreeWidget& view = list == ListRole::pending ? pendingView_ : ratedView_;
-    showOrderMenu(*shop_, target);
-    menuTarget_ = target;
-    rateSelectedItem_->setText(list == ListRole::pending ? QStringLiteral("好评选中订单")
-                                                         : QStringLiteral("差评选中订单"));
-    // An order number is copied from one row; over several the item would
-    // do nothing, and so would the buyer list's over the rated list, which
-    // automatic rating leaves alone.
-    copyOrderItem_->setVisible(target.orderIds.size() == 1);
-    const bool listed = allRatedByHandOnly(*shop_, target);
-    handRatedItem_->setText(listed ? QStringLiteral("移出不自动评价名单")
-                                   : QStringLiteral("加入不自动评价名单"));
-    handRatedItem_->setData(!listed);
-    handRatedItem_->setVisible(list == ListRole::pending);
-    handRatedSeparator_->setVisible(list == ListRole::pending);
-    orderMenu_.popup(view.viewport()->mapToGlobal(at) + QPoint(3, 3));
+void MainWindow::start(bool hidden) {
+    for (const std::string& account : shopsOpenLastTime(program_))
+        addShop(account);
+    if (shops_.empty())
+        addShop();
+    showShop(0);
+    if (hidden)
+        startedHidden(program_);
+    present();
 }
 
-void MainWindow::openSettings() {
-    if (settings_ && settings_->isVisible()) {
-        settings_->raise();
-        settings_->activateWindow();
+ShopView& MainWindow::addShop(std::string awaitedAccount) {
+    auto view =
+        std::make_unique<ShopView>(options_.shop, program_, *this, tray_, ++shopsMade_, this);
+    ShopView& shop = *view;
+    shop.shop().state.awaitedAccount = std::move(awaitedAccount);
+    shop.hide();
+    // What the seller reads follows the facts each handler leaves, from the
+    // first second on.
+    shop.handlers().whenSettled([this] { present(); });
+    connect(&shop, &ShopView::titleBandChanged, this, [this, &shop] {
+        if (!shops_.empty() && &shownShop() == &shop)
+            showTitleBand();
+    });
+    connect(&shop, &ShopView::trayPictureChanged, this, [this] { showTrayPicture(); });
+    shops_.push_back(std::move(view));
+    program_.shops.push_back(&shop.shop());
+    {
+        const QSignalBlocker quiet(shopBar_);
+        shopBar_.addTab(QString());
+    }
+    titleShape_.raise();
+    shop.start();
+    showShop(shopCount() - 1);
+    return shop;
+}
+
+void MainWindow::showShop(int index) {
+    if (index < 0 || index >= shopCount())
+        return;
+    shown_ = index;
+    for (int i = 0; i < shopCount(); ++i)
+        shops_[i]->setVisible(i == index);
+    {
+        const QSignalBlocker quiet(shopBar_);
+        shopBar_.setCurrentIndex(index);
+    }
+    showTitleBand();
+    present();
+}
+
+void MainWindow::askToLogOutShop(int index) {
+    if (index < 0 || index >= shopCount())
+        return;
+    const QString name = fromGbk(shopLabel(shops_[index]->shop()));
+    // Modal to the window without a loop of its own.
+    auto* question = new QMessageBox(
+        QMessageBox::Question, QStringLiteral("退出此店铺"),
+        QStringLiteral("退出店铺“%1”？\n该店铺的登录将被清除，自动评价随之停止；其他店铺照常运行。")
+            .arg(name),
+        QMessageBox::NoButton, this);
+    question->setTextFormat(Qt::PlainText);
+    QPushButton* logOut =
+        question->addButton(QStringLiteral("退出此店铺"), QMessageBox::AcceptRole);
+    question->addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
+    question->setDefaultButton(static_cast<QPushButton*>(nullptr));
+    question->setAttribute(Qt::WA_DeleteOnClose);
+    question->setWindowModality(Qt::WindowModal);
+    // The shop the seller was asked about, wherever the bar has moved it since.
+    Shop* asked = &shops_[index]->shop();
+    connect(question, &QMessageBox::finished, this, [this, question, logOut, asked] {
+        if (question->clickedButton() != logOut)
+            return;
+        const auto at = std::ranges::find(program_.shops, asked);
+        if (at != program_.shops.end())
+            logOutShopAt(static_cast<int>(at - program_.shops.begin()));
+    });
+    question->open();
+}
+
+void MainWindow::logOutShopAt(int index) {
+    if (index < 0 || index >= shopCount())
+        return;
+    ShopView& view = *shops_[index];
+    logOutShop(view.shop());
+    view.finishWaits();
+    program_.shops.erase(program_.shops.begin() + index);
+    std::unique_ptr<ShopView> gone = std::move(shops_[index]);
+    shops_.erase(shops_.begin() + index);
+    {
+        const QSignalBlocker quiet(shopBar_);
+        shopBar_.removeTab(index);
+    }
+    // Its frames and windows go once the event loop is back, off every stack.
+    gone.release()->deleteLater();
+    if (shops_.empty()) {
+        addShop();
         return;
     }
-    // Modal to this window without a loop of its own: the handler that was
-    // waiting when it opened goes on, and so do the timers.
-    auto* settings = new SettingsWindow(*shop_, this);
-    settings->setAttribute(Qt::WA_DeleteOnClose);
-    settings->setWindowModality(Qt::WindowModal);
-    settings_ = settings;
-    settings->open();
+    showShop(std::min(index, shopCount() - 1));
+}
+
+void MainWindow::present() {
+    if (program_.ended)
+        return;
+    tesmira::present(program_);
+    rememberOpenShops(program_);
+    for (int i = 0; i < shopCount(); ++i) {
+        const ShopBarEntry entry = shopBarEntry(shops_[i]->shop());
+        QString text = fromGbk(entry.label);
+        if (entry.dueToday > 0)
+            text += QStringLiteral("  今日到期 %1").arg(entry.dueToday);
+        if (shopBar_.tabText(i) != text)
+            shopBar_.setTabText(i, text);
+        shopBar_.setTabIcon(i, stateIcon(entry.kind));
+        shopBar_.setTabToolTip(i, fromGbk(activityLine(shops_[i]->shop().state)));
+    }
+    shopBar_.setVisible(shopCount() > 1);
+}
+
+void MainWindow::showTitleBand() {
+    ShopView& shop = shownShop();
+    titleLabel_.setText(shop.titleLabelText().isEmpty() ? QStringLiteral("Tesmira")
+                                                        : shop.titleLabelText());
+    setWindowTitle(shop.titleText().isEmpty() ? QStringLiteral("Tesmira") : shop.titleText());
+    setWindowIcon(shop.icon());
+    logoPicture_.setPixmap(shop.logo());
+    settingsButton_.setEnabled(shop.settingsEnabled());
+}
+
+void MainWindow::showTrayPicture() {
+    // One shop's picture for one shop; several share the program's.
+    if (shopCount() == 1 && !shops_.front()->trayPicture().empty())
+        tray_.setIcon(shops_.front()->trayPicture());
+    else
+        tray_.showStartIcon();
+}
+
+ShopView* MainWindow::shopLabelled(const QString& label) {
+    for (const auto& view : shops_)
+        if (fromGbk(shopLabel(view->shop())) == label)
+            return view.get();
+    return nullptr;
 }
 
 void MainWindow::exportDiagnostics() {
@@ -397,7 +414,7 @@ void MainWindow::exportDiagnostics() {
     connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& file) {
         const DiagnosticsArchive done = writeDiagnosticsArchive(
             file.toStdString(), {{"versions.txt", options_.versions}}, options_.logDirectory,
-            {shop_->controls.journal.file(), shop_->settingsDirectory});
+            {options_.shop.journal->file(), options_.shop.settingsDirectory});
         const bool written = done.failure.empty();
         QString said =
             written ? QStringLiteral("诊断信息已导出到 %1").arg(file)
@@ -415,41 +432,19 @@ void MainWindow::exportDiagnostics() {
 
 void MainWindow::openHistory() {
     if (!history_)
-        history_ = std::make_unique<HistoryWindow>(shop_->controls.journal, shop_->controls.clock);
+        history_ = std::make_unique<HistoryWindow>(*options_.shop.journal, *options_.shop.clock);
     history_->show();
     history_->raise();
     history_->activateWindow();
 }
 
 void MainWindow::bringToFront() {
-    if (shop_ != nullptr)
-        handle(handlerOf([this] { restoreFromTray(*shop_); }));
+    if (!shops_.empty())
+        shownShop().handle(handlerOf([shop = &shownShop().shop()] { restoreFromTray(*shop); }));
     else
         setWindowVisible(true);
     raise();
     activateWindow();
-}
-
-void MainWindow::openPopupWindow(std::function<void()> closed) {
-    auto* popup =
-        new PopupBrowserWindow(*shop_, options_.profile, options_.certificatePolicy, this);
-    popup->setAttribute(Qt::WA_DeleteOnClose);
-    popup->setWindowModality(Qt::WindowModal);
-    connect(popup, &QDialog::finished, this, [closed = std::move(closed)] { closed(); });
-    popup->open();
-}
-
-void MainWindow::ask(const std::vector<BadRatingToConfirm>& ratings,
-                     std::function<void(bool)> answered) {
-    // Modal to this window without a loop of its own, like the popup.
-    auto* dialog = new BadRatingDialog(ratings, this);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowModality(Qt::WindowModal);
-    connect(dialog, &QDialog::finished, this, [answered = std::move(answered)](int result) {
-        answered(result == QDialog::Accepted);
-    });
-    badRatingDialog_ = dialog;
-    dialog->open();
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -493,62 +488,19 @@ void MainWindow::setWindowVisible(bool visible) {
     setVisible(visible);
 }
 
-void MainWindow::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    pageRelease_.bringBack();
-}
-
-void MainWindow::hideEvent(QHideEvent* event) {
-    QWidget::hideEvent(event);
-    pageRelease_.reconsider();
-}
-
 void MainWindow::minimizeWindow() {
     showMinimized();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     event->accept();
-    if (shop_ != nullptr)
-        quitProgram(*shop_);
-}
-
-void MainWindow::setTitle(std::string_view title) {
-    setWindowTitle(fromGbk(title));
-}
-
-void MainWindow::setIcon(std::string_view iconBytes) {
-    QPixmap pixmap;
-    if (pixmap.loadFromData(reinterpret_cast<const uchar*>(iconBytes.data()),
-                            static_cast<uint>(iconBytes.size()), "ICO"))
-        setWindowIcon(QIcon(pixmap));
-}
-
-void MainWindow::setTitleLabel(std::string_view text) {
-    titleLabel_.setText(fromGbk(text));
-}
-
-void MainWindow::setLogoPicture(std::string_view imageBytes) {
-    QPixmap pixmap;
-    if (pixmap.loadFromData(reinterpret_cast<const uchar*>(imageBytes.data()),
-                            static_cast<uint>(imageBytes.size())))
-        logoPicture_.setPixmap(pixmap);
-}
-
-void MainWindow::setSettingsEnabled(bool enabled) {
-    settingsButton_.setEnabled(enabled);
-    if (!enabled && settings_)
-        settings_->close();
-}
-
-void MainWindow::setCaptionsVisible(bool visible) {
-    overlayLabel1_.setVisible(visible);
-    overlayLabel2_.setVisible(visible);
+    quitProgram(program_);
 }
 
 void MainWindow::endProgram() {
-    // The request object was abandoned: its transfer ends within a second.
-    waits_.finish();
+    // Every request object was abandoned: their transfers end within a second.
+    for (const auto& view : shops_)
+        view->finishWaits();
     if (options_.endProcess)
         options_.endProcess();
 }

@@ -1,45 +1,32 @@
 #pragma once
-// MainWindow: the borderless 925 x 640 window with its title band, the two
-// order lists under their captions, the login pane, the status bar, the
-// timers, the tray icon and the order menu. It implements the window's own
-// controls for the handlers and connects every event to its handler, each
-// through the one handler queue it owns (`handle`), so that no handler runs
-// inside another and a new control cannot go round it.
+// MainWindow: the borderless 925 x 640 window. Its title band carries the
+// shown shop's picture and name, the shop bar, the buttons that add a shop
+// and log the shown one out, and the settings, minimize and close buttons;
+// below it lies the shown shop's view (its pane, its lists, its status
+// bar). The window keeps the tray icon and its menu, and the history, for
+// the program as a whole; each shop's events go to the shop's handlers
+// through the shop's own queue.
 
-#include <QDialog>
 #include <QLabel>
 #include <QMenu>
-#include <QPointer>
 #include <QPushButton>
-#include <QTreeWidget>
-#include <QWebEngineView>
+#include <QTabBar>
 #include <QWidget>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <vector>
 
-#include "core/handler_queue.h"
-#include "core/shop.h"
-#include "shell/window_chrome.h"
-#include "ui/browser_page.h"
-#include "ui/browser_pane_control.h"
-#include "ui/exchange_off_thread.h"
+#include "core/program.h"
 #include "ui/history_window.h"
-#include "ui/order_list_control.h"
-#include "ui/page_release.h"
-#include "ui/picture_scaler.h"
-#include "ui/small_controls.h"
+#include "ui/shop_view.h"
 #include "ui/tray_icon_control.h"
 #include "ui/window_manager_close.h"
-
-class QWebEngineProfile;
 
 namespace tesmira::ui {
 
 struct MainWindowOptions {
-    QWebEngineProfile* profile = nullptr;  // shared by both panes
-    CertificatePolicy certificatePolicy;
-    double pauseScale = 1;
+    ShopSetup shop;  // what each shop is made with
     // Ends the process once the shared state is released.
     std::function<void()> endProcess;
     // What the tray's "导出诊断信息" puts in its archive: the log's folder and
@@ -51,44 +38,34 @@ struct MainWindowOptions {
     bool offerAutostart = true;
 };
 
-class MainWindow final : public QWidget,
-                         public MainWindowView,
-                         public PopupOpener,
-                         public BadRatingConfirmation {
+class MainWindow final : public QWidget, public ProgramWindow {
     Q_OBJECT
 public:
     explicit MainWindow(MainWindowOptions options);
     ~MainWindow() override;
 
-    // The controls the handlers use, for the shop.
-    Controls controls(const Clock& clock, RatingJournal& journal, EventLog& log);
-    // Connects the events to the handlers and opens the pane's start address.
-    void attach(Shop& shop);
+    // Opens the shops the seller had open when the program last ran, each
+    // waiting for its login, or one new shop; `hidden`: started in the tray.
+    void start(bool hidden);
+    // "添加店铺": a shop with a login pane of its own, shown at once.
+    ShopView& addShop(std::string awaitedAccount = {});
+    // Shows the shop at `index` of the bar: its lists, its status, its settings.
+    void showShop(int index);
+    // "退出此店铺" after the seller confirmed it: the shop's session ends and
+    // it leaves the bar; the last one gives way to a new login pane.
+    void logOutShopAt(int index);
 
-    // MainWindowView
+    Program& program() { return program_; }
+    int shopCount() const { return static_cast<int>(shops_.size()); }
+    ShopView& shopView(int index) { return *shops_.at(index); }
+    ShopView& shownShop() { return *shops_.at(shown_); }
+    int shownIndex() const { return shown_; }
+
+    // ProgramWindow. A shop's view keeps what its session sets in the title
+    // band; the window shows the shown shop's.
     void setWindowVisible(bool visible) override;
     void minimizeWindow() override;
-    void setTitle(std::string_view title) override;
-    void setIcon(std::string_view iconBytes) override;
-    void setTitleLabel(std::string_view text) override;
-    void setLogoPicture(std::string_view imageBytes) override;
-    void setSettingsEnabled(bool enabled) override;
-    void setCaptionsVisible(bool visible) override;
     void endProgram() override;
-    // PopupOpener
-    void openPopupWindow(std::function<void()> closed) override;
-    // BadRatingConfirmation
-    void ask(const std::vector<BadRatingToConfirm>& ratings,
-             std::function<void(bool rate)> answered) override;
-
-    // The queue every handler of the program runs through.
-    HandlerQueue& handlers() { return handlers_; }
-    // Where the exchanges wait: the request object's `waitElsewhere`.
-    OffThreadWaits& offThreadWaits() { return waits_; }
-    // The settings window while it is open.
-    QWidget* settingsWindow() const { return settings_; }
-    // The bad-rating confirmation while it is open.
-    QDialog* badRatingDialog() const { return badRatingDialog_; }
 
     // The history of ratings, opened from the tray's menu or with Ctrl+H.
     void openHistory();
@@ -97,92 +74,55 @@ public:
     HistoryWindow* historyWindow() { return history_.get(); }
 
     // The controls by role, for the windows' tests and screenshots.
-    QTreeWidget& pendingListView() { return pendingView_; }
-    QTreeWidget& ratedListView() { return ratedView_; }
-    QWebEngineView& loginBrowserView() { return loginView_; }
+    QTabBar& shopBar() { return shopBar_; }
+    QPushButton& addShopButton() { return addShopButton_; }
+    QPushButton& logOutShopButton() { return logOutShopButton_; }
     QPushButton& settingsButton() { return settingsButton_; }
     QPushButton& minimizeButton() { return minimizeButton_; }
     QPushButton& closeButton() { return closeButton_; }
     QLabel& titleLabel() { return titleLabel_; }
-    QLabel& statusText() { return statusPart_; }
-    QMenu& orderMenu() { return orderMenu_; }
     QMenu& trayMenu() { return trayMenu_; }
-    QAction* rateSelectedItem() { return rateSelectedItem_; }
-    QAction* handRatedItem() { return handRatedItem_; }
     QAction* pauseItem() { return pauseItem_; }
     // None where the window offers no autostart.
     QAction* autostartItem() { return autostartItem_; }
     TrayIconControl& trayIcon() { return tray_; }
-    TimerControl& autoRateTimer() { return autoRateTimer_; }
-    TimerControl& refreshTimer() { return refreshTimer_; }
-    TimerControl& resyncTimer() { return resyncTimer_; }
-    TimerControl& paneRetryTimer() { return paneRetryTimer_; }
-    QLabel& foreignStrip() { return foreignStrip_; }
-    PageRelease& pageRelease() { return pageRelease_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     // The window manager's close (Alt+F4, the taskbar's close) does what the
     // close button does.
     void closeEvent(QCloseEvent* event) override;
-    // Shown, the pane's page comes back at once; hidden, it may go.
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
     MainWindowOptions options_;
-    Shop* shop_ = nullptr;
-    // The queue and what it runs on go first, so that the controls below can
-    // reach them, and last.
-    SchedulerControl scheduler_;
-    HandlerQueue handlers_;
-    OffThreadWaits waits_;
-
     QWidget titleShape_;
     QLabel logoPicture_, titleLabel_;
-    QWidget titleCanvas_;
+    QTabBar shopBar_;
+    QPushButton addShopButton_, logOutShopButton_;
     QPushButton settingsButton_, minimizeButton_, closeButton_;
-    QLabel overlayLabel1_, overlayLabel2_;
-    QTreeWidget pendingView_, ratedView_;
-    BrowserPage* loginPage_;
-    QWebEngineView loginView_;
-    PageRelease pageRelease_;  // gives the pane's page back while nothing needs it
-    QLabel foreignStrip_;      // names the host of a page that is not the marketplace's
-    QWidget statusBar_;
-    QLabel statusFixedPart_, statusPart_;
-    QMenu orderMenu_;
-    QAction* copyOrderItem_;
-    QAction* rateSelectedItem_;
-    QAction* handRatedItem_;  // puts the buyers on the list of those rated by hand, or off
-    QAction* handRatedSeparator_;
     QMenu trayMenu_;
     QAction* autostartItem_ = nullptr;
-    QAction* pauseItem_ = nullptr;  // pauses or resumes automatic rating
+    QAction* pauseItem_ = nullptr;  // pauses or resumes automatic rating in every shop
+    TrayIconControl tray_;
+    Program program_;
+    // In the bar's order, as program_.shops.
+    std::vector<std::unique_ptr<ShopView>> shops_;
+    int shown_ = 0;
+    int shopsMade_ = 0;
     std::unique_ptr<HistoryWindow> history_;
     std::unique_ptr<WindowManagerClose> windowManagerClose_;
-
-    OrderListControl pendingList_, ratedList_;
-    StatusBarControl status_;
-    TimerControl autoRateTimer_, refreshTimer_, resyncTimer_, paneRetryTimer_;
-    BrowserPaneControl loginBrowser_;
-    TrayIconControl tray_;
-    ClipboardControl clipboard_;
-    PictureScalerControl pictures_;
-
-    bool startNavigationSeen_ = false;
     std::optional<QPoint> dragOffset_;  // where a drag by hand began, inside the window
-    // What the order menu's commands act on, taken when it opened.
-    std::optional<OrderMenuTarget> menuTarget_;
-    QPointer<QWidget> settings_;
-    QPointer<QDialog> badRatingDialog_;
 
     void layOut();
     void connectEvents();
-    // Runs `handler` through the queue, unless this window is gone by its turn.
-    void handle(HandlerQueue::Handler handler);
-    void openOrderMenu(const OrderMenuTarget& target, QPoint at);
-    void openSettings();
+    // What every shop's handlers left: the status bars, the tray, the bar,
+    // the title band, and the shops Config.ini remembers.
+    void present();
+    void showTitleBand();
+    void showTrayPicture();
+    void askToLogOutShop(int index);
     void exportDiagnostics();
+    ShopView* shopLabelled(const QString& label);
 };
 
 }  // namespace tesmira::ui

@@ -8,7 +8,8 @@
 
 namespace tesmira::ui {
 
-TrayIconControl::TrayIconControl(std::function<void()> onClick) {
+TrayIconControl::TrayIconControl(std::function<void()> onClick,
+                                 std::function<void()> onBalloonClick) {
     picture_ = startIcon();
     showIcon();
     icon_.setToolTip("Tesmira");
@@ -17,8 +18,9 @@ TrayIconControl::TrayIconControl(std::function<void()> onClick) {
                          if (reason == QSystemTrayIcon::Trigger)
                              onClick();
                      });
-    // A balloon asks the seller to click it: the click does what the icon's does.
-    QObject::connect(&icon_, &QSystemTrayIcon::messageClicked, [onClick] { onClick(); });
+    // A balloon asks the seller to click it.
+    QObject::connect(&icon_, &QSystemTrayIcon::messageClicked,
+                     [onBalloonClick] { onBalloonClick(); });
     icon_.show();
 }
 
@@ -41,6 +43,11 @@ void TrayIconControl::setIcon(std::string_view iconBytes) {
         picture_ = QIcon(pixmap);
         showIcon();
     }
+}
+
+void TrayIconControl::showStartIcon() {
+    picture_ = startIcon();
+    showIcon();
 }
 
 void TrayIconControl::setWorking(bool working) {

@@ -1,6 +1,7 @@
 #pragma once
 // The notification-area icon: there from start-up to exit; a left click on it
-// or on its balloon brings the main window back. Where no notification area
+// or on its balloon brings the main window back (a balloon's, with the shop
+// it named). Where no notification area
 // runs yet, Qt puts the icon there once one appears.
 
 #include <QMenu>
@@ -13,11 +14,13 @@ namespace tesmira::ui {
 
 class TrayIconControl final : public TrayIcon {
 public:
-    explicit TrayIconControl(std::function<void()> onClick);
+    TrayIconControl(std::function<void()> onClick, std::function<void()> onBalloonClick);
     void showBalloon(std::string_view title, std::string_view text, int milliseconds) override;
     void setTip(std::string_view tip) override;
     void setIcon(std::string_view iconBytes) override;
     void setWorking(bool working) override;
+    // The program's own picture, as before any login.
+    void showStartIcon();
     bool available() const override;
 
     QSystemTrayIcon& icon() { return icon_; }

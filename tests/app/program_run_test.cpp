@@ -507,7 +507,7 @@ TEST_F(Fallbacks, TheCloseButtonClearsTheCookiesAndEndsTheProgram) {
     startWith({}, 3);
     logInThroughThePane();
     ASSERT_FALSE(cookies.cookies().empty());
-    quitProgram(*shop);
+    quitProgram(*program);
     EXPECT_TRUE(window.ended);
     EXPECT_TRUE(cookies.cookies().empty());
     releaseSharedState(shop->state);

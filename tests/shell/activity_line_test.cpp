@@ -145,7 +145,7 @@ TEST_F(ActivityLine, EachStateHasItsLineAndTheMostUrgentWins) {
         c.make(state);
         EXPECT_EQ(activityLine(state), gbk(c.line));
         shop->state = std::move(state);
-        present(*shop);
+        present(*program);
         EXPECT_EQ(statusBar.parts[1], gbk(c.line));
         EXPECT_EQ(tray.working, c.working);
         const std::string account = shop->state.accountName;
@@ -159,40 +159,40 @@ TEST_F(ActivityLine, AMessageStandsWhileTheStateItWasSaidInHolds) {
     shop->state.activity.lastReadAt = at(8, 30);
     const std::string running =
         gbk("自动评价运行中：上次读取 08:30，下次读取 --:--，今日已评价 0 个");
-    present(*shop);
+    present(*program);
     EXPECT_EQ(statusBar.parts[1], running);
 
     say(shop->state.activity, gbk("1001 复制成功"));
-    present(*shop);
+    present(*program);
     EXPECT_EQ(statusBar.parts[1], gbk("1001 复制成功"));
     shop->state.activity.ratedToday = 1;
-    present(*shop);
+    present(*program);
     EXPECT_EQ(statusBar.parts[1], gbk("1001 复制成功")) << "the same state, a new count";
     EXPECT_TRUE(tray.tip.ends_with(gbk("今日已评价 1 个")));
 
     shop->state.activity.unreadablePage = PageKind::soldOrders;
-    present(*shop);
+    present(*program);
     const std::string unreadable = gbk("无法读取已卖出订单页面，淘宝页面可能已改变。");
     EXPECT_EQ(statusBar.parts[1], unreadable) << "the state changed";
 
     sayProgress(shop->state.activity, gbk("已自动评价 0 个订单（09:31），2 个未确认"));
-    present(*shop);
+    present(*program);
     EXPECT_EQ(statusBar.parts[1], unreadable) << "a word on the work hides no fault";
     say(shop->state.activity, gbk("评价完成。"));
-    present(*shop);
+    present(*program);
     EXPECT_EQ(statusBar.parts[1], gbk("评价完成。")) << "the seller's own command is answered";
 
     shop->state.activity.unreadablePage.reset();
-    present(*shop);
+    present(*program);
     const std::string rated =
         gbk("自动评价运行中：上次读取 08:30，下次读取 --:--，今日已评价 1 个");
     EXPECT_EQ(statusBar.parts[1], rated);
     sayProgress(shop->state.activity, gbk("已自动评价 1 个订单（09:32）"));
-    present(*shop);
+    present(*program);
     EXPECT_EQ(statusBar.parts[1], gbk("已自动评价 1 个订单（09:32）"));
 
     const std::size_t written = statusBar.history.size();
-    present(*shop);
+    present(*program);
     EXPECT_EQ(statusBar.history.size(), written) << "nothing shown already is written again";
 }
 
@@ -200,30 +200,77 @@ TEST_F(ActivityLine, AMessageStandsWhileTheStateItWasSaidInHolds) {
 // the account; and once at a start hidden in the tray, asking for the login.
 TEST_F(ActivityLine, ABalloonComesOnEnteringAStateTheSellerMustActOn) {
     shop->state.activity.lastReadAt = at(8, 30);
-    present(*shop);
+    present(*program);
     EXPECT_TRUE(tray.balloons.empty());
     shop->state.recovery.sessionInterrupted = true;
-    present(*shop);
-    present(*shop);
+    present(*program);
+    present(*program);
     ASSERT_EQ(tray.balloons.size(), 1u);
     EXPECT_EQ(tray.balloons[0].title, gbk("星光小店"));
     EXPECT_EQ(tray.balloons[0].text, gbk("登录已失效，请点击此处重新登录。"));
 
     shop->state.recovery.sessionInterrupted = false;
     shop->state.activity.unreadablePage = PageKind::rateForm;
-    present(*shop);
+    present(*program);
     ASSERT_EQ(tray.balloons.size(), 2u);
     EXPECT_EQ(tray.balloons[1].text, gbk("无法读取评价表单页面，淘宝页面可能已改变。"));
 
-    SharedState hidden;
-    hidden.activity.startedHidden = true;
-    shop->state = std::move(hidden);
-    present(*shop);
-    present(*shop);
+    shop->state = SharedState{};
+    program->startedHidden = true;
+    present(*program);
+    present(*program);
     ASSERT_EQ(tray.balloons.size(), 3u);
     EXPECT_EQ(tray.balloons[2].title, "Tesmira");
     EXPECT_EQ(tray.balloons[2].text, gbk("请登录卖家帐号，自动评价尚未开始。"));
     EXPECT_EQ(tray.tip, gbk("请登录卖家帐号，自动评价尚未开始。"));
+}
+
+// Several shops: the tip gives each its line, the icon is greyed while any
+// cannot rate, a balloon names its shop, and a start hidden in the tray names
+// the shops whose logins it waits for.
+TEST_F(ActivityLine, SeveralShopsEachHaveTheirLineAndTheirBalloons) {
+    test::MemoryOrderList pending{4}, rated{3};
+    test::MemoryStatusBar status;
+    test::MemoryTimer timer(loop, [] {});
+    test::MemoryPane pane(loop, cookies, {});
+    HandlerQueue queue(loop);
+    test::MemoryLog secondLog;
+    CookieStore secondCookies;
+    Shop second{.state = {},
+                .hosts = shop->hosts,
+                .settingsDirectory = settings.path(),
+                .cookies = secondCookies,
+                .controls = Controls{pending, rated, status, timer, timer, timer, timer, pane,
+                                     popup, confirmation, clipboard, tray, queue, window, pictures,
+                                     loop.clock, journal, secondLog},
+                .number = 2,
+                .program = program.get()};
+    program->shops.push_back(&second);
+    shop->state.activity.lastReadAt = at(8, 30);
+    second.state.awaitedAccount = gbk("隔壁小铺");
+    program->startedHidden = true;
+    present(*program);
+    EXPECT_EQ(tray.tip,
+              gbk("星光小店：自动评价运行中：上次读取 08:30，下次读取 --:--，今日已评价 0 个\n"
+                  "隔壁小铺 未登录：请登录卖家帐号，自动评价尚未开始。"));
+    EXPECT_FALSE(tray.working) << "one shop cannot rate";
+    ASSERT_EQ(tray.balloons.size(), 1u);
+    EXPECT_EQ(tray.balloons[0].text, gbk("请登录卖家帐号，自动评价尚未开始。待登录：隔壁小铺"));
+    EXPECT_EQ(status.parts[1], gbk("请登录卖家帐号，自动评价尚未开始。"));
+    EXPECT_EQ(statusBar.parts[1],
+              gbk("自动评价运行中：上次读取 08:30，下次读取 --:--，今日已评价 0 个"));
+
+    second.state.accountName = gbk("隔壁小铺");
+    second.state.activity.lastReadAt = at(8, 40);
+    present(*program);
+    EXPECT_TRUE(tray.working) << "both rate";
+    second.state.recovery.sessionInterrupted = true;
+    present(*program);
+    ASSERT_EQ(tray.balloons.size(), 2u);
+    EXPECT_EQ(tray.balloons[1].title, gbk("隔壁小铺")) << "the balloon names the shop";
+    EXPECT_FALSE(tray.working);
+    EXPECT_TRUE(tray.tip.starts_with(gbk("星光小店：自动评价运行中"))) << "the other shop runs on";
+    program->shops.pop_back();
 }
 
 }  // namespace

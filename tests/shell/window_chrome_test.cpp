@@ -137,7 +137,7 @@ TEST_F(WindowChrome, CopyingTakesTheCurrentRowOfTheListTheMenuWasOpenedOver) {
 // is rated until they log in, once, and the tip says so until the session.
 TEST_F(WindowChrome, AHiddenStartAsksForTheLoginOnceAndTheTipKeepsSaying) {
     window.visible = false;
-    handle(handlerOf([this] { startedHidden(*shop); }));
+    handle(handlerOf([this] { startedHidden(*program); }));
     ASSERT_EQ(tray.balloons.size(), 1u);
     EXPECT_EQ(tray.balloons[0].text, gbk("请登录卖家帐号，自动评价尚未开始。"));
     EXPECT_EQ(tray.tip, gbk("请登录卖家帐号，自动评价尚未开始。"));
@@ -145,7 +145,7 @@ TEST_F(WindowChrome, AHiddenStartAsksForTheLoginOnceAndTheTipKeepsSaying) {
     EXPECT_TRUE(window.visible);
 
     shop->state.accountName = gbk("店主");
-    handle(handlerOf([this] { startedHidden(*shop); }));
+    handle(handlerOf([this] { startedHidden(*program); }));
     EXPECT_EQ(tray.balloons.size(), 1u) << "a session under way: nothing to ask";
 }
 

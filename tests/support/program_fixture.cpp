@@ -71,10 +71,13 @@ void ProgramTest::start(marketsim::Scenario scenario) {
                      pictures, loop.clock, *journalInUse, *logInUse},
     });
     popup.shop = shop.get();
-    handlers.whenSettled([this] { present(*shop); });
+    program = std::make_unique<Program>(tray, window, settings.path());
+    program->shops = {shop.get()};
+    shop->program = program.get();
+    handlers.whenSettled([this] { present(*program); });
     pane->attach(*shop);
     onMainWindowCreated(*shop, options);
-    present(*shop);
+    present(*program);
     pane->open("https://" + shop->hosts.homeHost + "/my_taobao.htm");
     loop.runEvents();
 }
@@ -103,8 +106,11 @@ void ProgramTest::startOffline() {
                      pictures, loop.clock, *journalInUse, *logInUse},
     });
     popup.shop = shop.get();
-    handlers.whenSettled([this] { present(*shop); });
-    present(*shop);
+    program = std::make_unique<Program>(tray, window, settings.path());
+    program->shops = {shop.get()};
+    shop->program = program.get();
+    handlers.whenSettled([this] { present(*program); });
+    present(*program);
 }
 
 void ProgramTest::logInThroughThePane(const marketsim::Account& account) {

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "core/program.h"
 #include "marketplace.h"
 #include "shell/window_chrome.h"
 #include "support/memory_controls.h"
@@ -66,6 +67,7 @@ protected:
     EventLog* logInUse = &log;  // a test may give the program the log on disk
     std::unique_ptr<marketsim::Marketplace> marketplace;
     std::unique_ptr<Shop> shop;
+    std::unique_ptr<Program> program;  // the program of the one shop
     // Every handler runs through it; it goes first, with the frames of the
     // chains that still wait, while the program they work on is still there.
     HandlerQueue handlers{loop};

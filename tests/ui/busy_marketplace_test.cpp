@@ -93,18 +93,18 @@ private slots:
     }
 
     void theWindowLivesThroughATickAndWhatCameMeanwhileRunsInItsNextPauseInOrder() {
-        QTreeWidget& pending = window().pendingListView();
+        QTreeWidget& pending = window().shownShop().pendingListView();
         // The newest order is far from its deadline: only a double click rates it.
         const QString clicked = pending.topLevelItem(pending.topLevelItemCount() - 1)->text(0);
         session->clock.advanceSeconds(6 * 86400);  // seven orders fall due
-        QCOMPARE(window().refreshTimer().interval(), 120000);
+        QCOMPARE(window().shownShop().refreshTimer().interval(), 120000);
 
         bool tickHeldTheTurn = false;
         int refreshBeforeTheTickEnded = 0;
         QTimer::singleShot(600, this, [&] {
-            tickHeldTheTurn = !window().handlers().idle();
-            window().refreshTimer().tickNow();
-            refreshBeforeTheTickEnded = window().refreshTimer().interval();
+            tickHeldTheTurn = !window().shownShop().handlers().idle();
+            window().shownShop().refreshTimer().tickNow();
+            refreshBeforeTheTickEnded = window().shownShop().refreshTimer().interval();
             test::selectOnly(pending, pending.topLevelItemCount() - 1);
             const QRect cell =
                 pending.visualItemRect(pending.topLevelItem(pending.topLevelItemCount() - 1));
@@ -114,9 +114,9 @@ private slots:
         });
         LoopProbe probe(window());
         std::size_t ratedWhenTheRefreshRan = 0;
-        window().autoRateTimer().tickNow();  // returns at its first exchange
-        QVERIFY(
-            QTest::qWaitFor([&] { return window().refreshTimer().interval() == 300000; }, 30000));
+        window().shownShop().autoRateTimer().tickNow();  // returns at its first exchange
+        QVERIFY(QTest::qWaitFor(
+            [&] { return window().shownShop().refreshTimer().interval() == 300000; }, 30000));
         ratedWhenTheRefreshRan = ratedOrders(*session->marketplace).size();
         const int runsDuringTheTick = probe.runs;
         const int paintsDuringTheTick = probe.paints;
@@ -142,7 +142,7 @@ private slots:
 
     void anExchangePastASecondShowsTheBusyCursor() {
         session->marketplace->site().configure([](marketsim::Scenario& s) { s.stallSeconds = 2; });
-        QTreeWidget& pending = window().pendingListView();
+        QTreeWidget& pending = window().shownShop().pendingListView();
         test::selectOnly(pending, 0);
         bool busyMeanwhile = false;
         QTimer::singleShot(1500, this, [&] {
@@ -172,7 +172,7 @@ private slots:
             QVERIFY(settings != nullptr);
             opened = settings;
             settings->autoRateDaysBox().setText(QStringLiteral("7"));
-            window().autoRateTimer().tickNow();  // its exchanges take a second each
+            window().shownShop().autoRateTimer().tickNow();  // its exchanges take a second each
             QTest::qWait(300);
             QTest::mouseClick(&settings->saveSettingsButton(), Qt::LeftButton);
             greyedMeanwhile = !settings->isEnabled();
@@ -210,7 +210,7 @@ private slots:
                 s.orders.push_back(order);
             }
         });
-        window().resyncTimer().tickNow();
+        window().shownShop().resyncTimer().tickNow();
         QVERIFY(session->settle());
     }
 
@@ -223,7 +223,7 @@ private slots:
         const auto switchSaved = [&] {
             return tesmira::readProfileString(config, state.accountName, gbk("启用自动评价"));
         };
-        QTreeWidget& pending = window().pendingListView();
+        QTreeWidget& pending = window().shownShop().pendingListView();
         // The order the tick rates first: the fewest days left.
         int first = 0;
         for (int row = 1; row < pending.topLevelItemCount(); ++row)
@@ -234,8 +234,8 @@ private slots:
         const std::string buyer = ui::toGbk(pending.topLevelItem(first)->text(1));
         QVERIFY(!state.handRatedBuyers.contains(buyer));
 
-        window().autoRateTimer().tickNow();  // holds the turn at its first exchange
-        QVERIFY(!window().handlers().idle());
+        window().shownShop().autoRateTimer().tickNow();  // holds the turn at its first exchange
+        QVERIFY(!window().shownShop().handlers().idle());
         test::selectOnly(pending, first);
         const QPoint at = pending.visualItemRect(pending.topLevelItem(first)).center();
         QContextMenuEvent rightClick(QContextMenuEvent::Mouse, at,
@@ -246,12 +246,13 @@ private slots:
             QCOMPARE(window().pauseItem()->text(), QStringLiteral("暂停自动评价"));
             window().pauseItem()->trigger();
         }
-        QTRY_VERIFY_WITH_TIMEOUT(window().orderMenu().isVisible(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(window().shownShop().orderMenu().isVisible(), 30000);
         QVERIFY2(pending.findItems(order, Qt::MatchExactly, 0).isEmpty(), "rated meanwhile");
-        QVERIFY(window().handRatedItem()->isVisible());
-        QCOMPARE(window().handRatedItem()->text(), QStringLiteral("加入不自动评价名单"));
-        window().handRatedItem()->trigger();
-        window().orderMenu().close();
+        QVERIFY(window().shownShop().handRatedItem()->isVisible());
+        QCOMPARE(window().shownShop().handRatedItem()->text(),
+                 QStringLiteral("加入不自动评价名单"));
+        window().shownShop().handRatedItem()->trigger();
+        window().shownShop().orderMenu().close();
         QVERIFY(session->settle());
         QVERIFY(!state.autoRateEnabled);
         QCOMPARE(switchSaved(), "0");
@@ -269,8 +270,8 @@ private slots:
             QVERIFY(settings != nullptr);
             QVERIFY(settings->autoRatingBox().isChecked());
             listOrdersFallingDue(2);
-            window().autoRateTimer().tickNow();
-            QVERIFY(!window().handlers().idle());
+            window().shownShop().autoRateTimer().tickNow();
+            QVERIFY(!window().shownShop().handlers().idle());
             settings->autoRatingBox().click();  // cleared: paused, at its turn
             emit window().trayMenu().aboutToShow();
             QCOMPARE(window().pauseItem()->text(), QStringLiteral("暂停自动评价"));
@@ -295,18 +296,18 @@ private slots:
     void aCloseRequestDuringAnExchangeEndsTheProgramAtOnce() {
         session->marketplace->site().configure([](marketsim::Scenario& s) { s.stallSeconds = 5; });
         session->clock.advanceSeconds(2 * 86400);  // more orders fall due
-        QTreeWidget& pending = window().pendingListView();
+        QTreeWidget& pending = window().shownShop().pendingListView();
         test::selectOnly(pending, 0);
         const std::size_t before = ratedOrders(*session->marketplace).size();
-        window().autoRateTimer().tickNow();
+        window().shownShop().autoRateTimer().tickNow();
         QTest::qWait(300);
         QElapsedTimer held;
         held.start();
         window().close();  // as the window manager asks
         QCOMPARE(session->endRequests, 1);
         QVERIFY2(held.elapsed() < 3000, qPrintable(QString::number(held.elapsed())));
-        QVERIFY(window().handlers().closed());
-        QVERIFY(session->desktop->cookies().cookies().empty());
+        QVERIFY(window().shownShop().handlers().closed());
+        QVERIFY(session->desktop->window().shownShop().cookies().cookies().empty());
         QTest::qWait(12000);  // what the tick would have posted by now
         QCOMPARE(ratedOrders(*session->marketplace).size(), before);
         QCOMPARE(session->endRequests, 1);

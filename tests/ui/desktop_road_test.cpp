@@ -86,16 +86,17 @@ private slots:
     void startsWithThePaneOnTheLoginPage() {
         QVERIFY(session->awaitLoginForm(pageLoad));
         QCOMPARE(session->status(), QStringLiteral("请登录卖家帐号，自动评价尚未开始。"));
-        QVERIFY(window().loginBrowserView().url().toString().contains("/member/login.jhtml"));
-        QVERIFY(window().loginBrowserView().isVisible());
-        QVERIFY(!window().pendingListView().isVisible());
-        QVERIFY(!window().ratedListView().isVisible());
+        QVERIFY(window().shownShop().loginBrowserView().url().toString().contains(
+            "/member/login.jhtml"));
+        QVERIFY(window().shownShop().loginBrowserView().isVisible());
+        QVERIFY(!window().shownShop().pendingListView().isVisible());
+        QVERIFY(!window().shownShop().ratedListView().isVisible());
         QVERIFY(!window().settingsButton().isEnabled());
         QCOMPARE(window().size(), QSize(925, 640));
         QVERIFY(window().windowFlags() & Qt::FramelessWindowHint);
         // The password form is shown: the script clicked the switch.
         QTRY_COMPARE_WITH_TIMEOUT(
-            test::runScript(window().loginBrowserView(),
+            test::runScript(window().shownShop().loginBrowserView(),
                             "getComputedStyle(document.getElementById('J_StaticForm')).display")
                 .toString(),
             QStringLiteral("block"), pageLoad);
@@ -133,47 +134,48 @@ private slots:
     void theLoginInThePaneFillsTheListsAndTheDeadlines() {
         session->logInThroughThePane();
         QTRY_VERIFY_WITH_TIMEOUT(test::isRunning(session->status()), 60000);
-        QVERIFY(!window().loginBrowserView().isVisible());
-        QVERIFY(window().pendingListView().isVisible());
-        QVERIFY(window().ratedListView().isVisible());
+        QVERIFY(!window().shownShop().loginBrowserView().isVisible());
+        QVERIFY(window().shownShop().pendingListView().isVisible());
+        QVERIFY(window().shownShop().ratedListView().isVisible());
         QVERIFY(window().settingsButton().isEnabled());
         QCOMPARE(window().titleLabel().text(), QStringLiteral("星光小店"));
 
         // Of the 20 seeded orders every third was rated by its buyer.
-        QCOMPARE(window().pendingListView().topLevelItemCount(), 14);
-        QCOMPARE(window().ratedListView().topLevelItemCount(), 6);
-        for (const QString& days : column(window().pendingListView(), 3))
+        QCOMPARE(window().shownShop().pendingListView().topLevelItemCount(), 14);
+        QCOMPARE(window().shownShop().ratedListView().topLevelItemCount(), 6);
+        for (const QString& days : column(window().shownShop().pendingListView(), 3))
             QVERIFY2(days.endsWith(QStringLiteral("天")), qPrintable(days));
-        const QStringList times = column(window().pendingListView(), 2);
+        const QStringList times = column(window().shownShop().pendingListView(), 2);
         QVERIFY(std::is_sorted(times.begin(), times.end()));
         QVERIFY(!times.first().isEmpty());
-        pendingAtStart = window().pendingListView().topLevelItemCount();
+        pendingAtStart = window().shownShop().pendingListView().topLevelItemCount();
 
         // The login happened in the pane alone; the program's own requests
         // went out with the cookies it set there.
-        const auto& cookies = session->desktop->cookies().cookies();
+        const auto& cookies = session->desktop->window().shownShop().cookies().cookies();
         QVERIFY(std::any_of(cookies.begin(), cookies.end(),
                             [](const Cookie& c) { return c.name == "_tb_sess" && c.httpOnly; }));
-        QCOMPARE(window().autoRateTimer().interval(), 60000);
-        QCOMPARE(window().refreshTimer().interval(), 120000);
+        QCOMPARE(window().shownShop().autoRateTimer().interval(), 60000);
+        QCOMPARE(window().shownShop().refreshTimer().interval(), 120000);
         test::saveScreenshot(window(), "main-window-after-login.png");
 
         // And the other way: a cookie that an answer to the program's own
         // query set reaches the pane's pages.
-        QTRY_VERIFY_WITH_TIMEOUT(test::runScript(window().loginBrowserView(), "document.cookie")
-                                     .toString()
-                                     .contains(QStringLiteral("lastSoldPage=2")),
-                                 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            test::runScript(window().shownShop().loginBrowserView(), "document.cookie")
+                .toString()
+                .contains(QStringLiteral("lastSoldPage=2")),
+            10000);
     }
 
     void movingTheClockOnMakesTheTimerRateTheOrdersNearTheirDeadline() {
         QVERIFY(ratedOrderIds(*session->marketplace, "1").empty());
-        window().autoRateTimer().tickNow();
+        window().shownShop().autoRateTimer().tickNow();
         QVERIFY(session->settle());
         QVERIFY(ratedOrderIds(*session->marketplace, "1").empty());
 
         session->clock.advanceSeconds(6 * 86400);
-        window().autoRateTimer().tickNow();
+        window().shownShop().autoRateTimer().tickNow();
         QVERIFY(session->settle());
         // Orders 11 to 20 are then over 10 days old; 12, 15 and 18 were rated
         // by their buyers and wait in the other list.
@@ -181,17 +183,18 @@ private slots:
         QCOMPARE(rated.size(), std::size_t(7));
         for (const std::string& id : rated) {
             QVERIFY(window()
+                        .shownShop()
                         .pendingListView()
                         .findItems(QString::fromStdString(id), Qt::MatchExactly, 0)
                         .isEmpty());
         }
-        QCOMPARE(window().pendingListView().topLevelItemCount(), pendingAtStart - 7);
+        QCOMPARE(window().shownShop().pendingListView().topLevelItemCount(), pendingAtStart - 7);
         for (const marketsim::PostedRating& rating : session->marketplace->site().ratings())
             QCOMPARE(rating.rateContent, gbk("欢迎光临！"));
     }
 
     void theOrderMenuCopiesAndRatesTheSelectedRows() {
-        QTreeWidget& pending = window().pendingListView();
+        QTreeWidget& pending = window().shownShop().pendingListView();
         const QString first = pending.topLevelItem(0)->text(0);
         test::selectOnly(pending, 0);
 
@@ -222,7 +225,7 @@ private slots:
         QVERIFY(ratings >= 9);
         QCOMPARE(history->model().rowCount(), ratings);
         // Open, it shows a rating as it is recorded.
-        QTreeWidget& pending = window().pendingListView();
+        QTreeWidget& pending = window().shownShop().pendingListView();
         test::selectOnly(pending, 0);
         const QPoint first = pending.visualItemRect(pending.topLevelItem(0)).center();
         QTest::mouseClick(pending.viewport(), Qt::LeftButton, {}, first);
@@ -262,14 +265,14 @@ private slots:
         const QByteArray contents = tar.readAllStandardOutput();
         QVERIFY(contents.contains("Qt "));
         QVERIFY(contents.contains("sold orders: POST https://"));  // the log's lines
-        for (const Cookie& cookie : session->desktop->cookies().cookies())
+        for (const Cookie& cookie : session->desktop->window().shownShop().cookies().cookies())
             if (cookie.value.size() >= 4)
                 QVERIFY2(!contents.contains(QByteArray::fromStdString(cookie.value)),
                          cookie.name.c_str());
     }
 
     void aRightClickWithNothingSelectedOpensNoMenu() {
-        QTreeWidget& rated = window().ratedListView();
+        QTreeWidget& rated = window().shownShop().ratedListView();
         rated.clearSelection();
         bool opened = false;
         QTimer::singleShot(500, [&] { opened = QApplication::activePopupWidget() != nullptr; });
@@ -279,7 +282,7 @@ private slots:
     }
 
     void aDoubleClickOnRatedListRatesBadAndShowsTheRatingInThePopup() {
-        QTreeWidget& rated = window().ratedListView();
+        QTreeWidget& rated = window().shownShop().ratedListView();
         const QString order = rated.topLevelItem(0)->text(0);
         const QString buyer = rated.topLevelItem(0)->text(1);
         test::selectOnly(rated, 0);
@@ -333,7 +336,7 @@ private slots:
     // Over the rated list the menu's item says what it does, and cancelling
     // its question (Escape) sends nothing and keeps the rows.
     void theRatedListsMenuSaysBadAndACancelledQuestionRatesNobody() {
-        QTreeWidget& rated = window().ratedListView();
+        QTreeWidget& rated = window().shownShop().ratedListView();
         QVERIFY(rated.topLevelItemCount() >= 2);
         test::selectOnly(rated, 0);
         rated.topLevelItem(1)->setSelected(true);
@@ -342,15 +345,15 @@ private slots:
         QString itemText, asked;
         test::whenModalOpens([&](QWidget* popup) {
             auto* menu = qobject_cast<QMenu*>(popup);
-            QVERIFY(menu == &window().orderMenu());
-            itemText = window().rateSelectedItem()->text();
+            QVERIFY(menu == &window().shownShop().orderMenu());
+            itemText = window().shownShop().rateSelectedItem()->text();
             test::whenModalOpens([&](QWidget* modal) {
                 auto* question = qobject_cast<ui::BadRatingDialog*>(modal);
                 QVERIFY(question != nullptr);
                 asked = question->ratingsView().toPlainText();
                 QTest::keyClick(question, Qt::Key_Escape);
             });
-            menu->setActiveAction(window().rateSelectedItem());
+            menu->setActiveAction(window().shownShop().rateSelectedItem());
             QTest::keyClick(menu, Qt::Key_Return);
         });
         rightClick(rated);
@@ -433,8 +436,8 @@ private slots:
         QVERIFY(!window().isHidden());
         QVERIFY(window().trayIcon().lastBalloonText.isEmpty());
         // Timers go on meanwhile, the sold orders' resync among them.
-        QCOMPARE(window().autoRateTimer().interval(), 60000);
-        QCOMPARE(window().resyncTimer().interval(), tesmira::resyncPeriodMs);
+        QCOMPARE(window().shownShop().autoRateTimer().interval(), 60000);
+        QCOMPARE(window().shownShop().resyncTimer().interval(), tesmira::resyncPeriodMs);
         emit window().trayIcon().icon().activated(QSystemTrayIcon::Trigger);
         QVERIFY(session->settle());
         QVERIFY(!window().isMinimized());
@@ -444,7 +447,7 @@ private slots:
     // A page opens no window of its own accord: only the seller's click on a
     // link sends it to the system's browser.
     void aNewWindowOpensInTheSystemsBrowserOnlyForTheSellersClick() {
-        QWebEngineView& pane = window().loginBrowserView();
+        QWebEngineView& pane = window().shownShop().loginBrowserView();
         const QUrl before = pane.url();
         const QString host =
             QString::fromStdString("https://" + session->marketplace->hosts().rateHost);
@@ -476,28 +479,31 @@ private slots:
                 .arg(session->port)
                 .arg(QString::fromStdString(session->marketplace->hosts().loginHost +
                                             "/member/login.jhtml"));
-        test::runScript(window().loginBrowserView(), "location.href = '" + foreign + "'; true;");
-        QTRY_VERIFY_WITH_TIMEOUT(window().foreignStrip().isVisible(), pageLoad);
-        QVERIFY(window().foreignStrip().text().contains(
+        test::runScript(window().shownShop().loginBrowserView(),
+                        "location.href = '" + foreign + "'; true;");
+        QTRY_VERIFY_WITH_TIMEOUT(window().shownShop().foreignStrip().isVisible(), pageLoad);
+        QVERIFY(window().shownShop().foreignStrip().text().contains(
             QStringLiteral("elsewhere.localhost:%1").arg(session->port)));
         QVERIFY(session->settle());
         QCOMPARE(window().trayIcon().lastBalloonText, balloon);
-        QVERIFY(!window().loginBrowserView().isVisible());
+        QVERIFY(!window().shownShop().loginBrowserView().isVisible());
         QVERIFY(!session->desktop->shop().state.recovery.sessionInterrupted);
     }
 
     void theCloseButtonClearsTheCookiesOfThePaneAndOfTheStore() {
-        QVERIFY(!session->desktop->cookieBridge().browserCookies().empty());
+        QVERIFY(!session->desktop->window().shownShop().cookieBridge().browserCookies().empty());
         QTest::mouseClick(&window().closeButton(), Qt::LeftButton);
         QCOMPARE(session->endRequests, 1);
-        QVERIFY(session->desktop->cookies().cookies().empty());
-        QTRY_VERIFY_WITH_TIMEOUT(session->desktop->cookieBridge().browserCookies().empty(), 10000);
+        QVERIFY(session->desktop->window().shownShop().cookies().cookies().empty());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            session->desktop->window().shownShop().cookieBridge().browserCookies().empty(), 10000);
         // The pane itself is logged out: a data page sends it to the login.
-        window().loginBrowserView().setUrl(
+        window().shownShop().loginBrowserView().setUrl(
             QUrl(QString::fromStdString("https://" + session->marketplace->hosts().tradeHost +
                                         "/trade/itemlist/list_sold_items.htm")));
-        QTRY_VERIFY_WITH_TIMEOUT(
-            window().loginBrowserView().url().toString().contains("/member/login.jhtml"), pageLoad);
+        QTRY_VERIFY_WITH_TIMEOUT(window().shownShop().loginBrowserView().url().toString().contains(
+                                     "/member/login.jhtml"),
+                                 pageLoad);
     }
 
     void cleanupTestCase() {
@@ -519,7 +525,7 @@ private:
         bool chosen = false;
         test::whenModalOpens([&](QWidget* popup) {
             auto* menu = qobject_cast<QMenu*>(popup);
-            QVERIFY(menu == &window().orderMenu());
+            QVERIFY(menu == &window().shownShop().orderMenu());
             for (QAction* action : menu->actions()) {
                 if (action->text() == item) {
                     menu->setActiveAction(action);

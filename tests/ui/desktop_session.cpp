@@ -44,11 +44,11 @@ DesktopSession::DesktopSession(marketsim::Scenario scenario, SessionStart start)
 }
 
 QString DesktopSession::status() const {
-    return desktop->window().statusText().text();
+    return desktop->window().shownShop().statusText().text();
 }
 
 bool DesktopSession::awaitLoginForm(int timeoutMs) {
-    QWebEngineView& pane = window().loginBrowserView();
+    QWebEngineView& pane = window().shownShop().loginBrowserView();
     return QTest::qWaitFor(
         [&] {
             return pane.url().path().endsWith(QStringLiteral("/member/login.jhtml")) &&
@@ -65,7 +65,7 @@ bool DesktopSession::awaitLoginForm(int timeoutMs) {
 
 void DesktopSession::logInThroughThePane() {
     const marketsim::Account account;
-    runScript(window().loginBrowserView(),
+    runScript(window().shownShop().loginBrowserView(),
               QStringLiteral("document.getElementById('TPL_username_1').value = '%1';"
                              "document.getElementById('TPL_password_1').value = '%2';"
                              "document.getElementById('J_SubmitStatic').click(); true;")
@@ -74,8 +74,17 @@ void DesktopSession::logInThroughThePane() {
 }
 
 bool DesktopSession::settle(int timeoutMs) {
-    HandlerQueue& handlers = window().handlers();
-    return QTest::qWaitFor([&] { return handlers.idle() && handlers.chains() == 0; }, timeoutMs);
+    ui::MainWindow& main = window();
+    return QTest::qWaitFor(
+        [&] {
+            for (int i = 0; i < main.shopCount(); ++i) {
+                HandlerQueue& handlers = main.shopView(i).handlers();
+                if (!handlers.idle() || handlers.chains() != 0)
+                    return false;
+            }
+            return true;
+        },
+        timeoutMs);
 }
 
 QString disagreement(DesktopSession& session) {
@@ -107,7 +116,8 @@ QString disagreement(DesktopSession& session) {
             (state.activity.unreadablePage || state.activity.lastReadAt == 0))
             wrong << QStringLiteral("'%1' with no reading done").arg(shown);
     }
-    if (state.accountName.empty() && window.isVisible() && !window.loginBrowserView().isVisible())
+    if (state.accountName.empty() && window.isVisible() &&
+        !window.shownShop().loginBrowserView().isVisible())
         wrong << QStringLiteral("the pane is hidden before any login");
     return wrong.join(QStringLiteral("; "));
 }

@@ -57,8 +57,8 @@ private slots:
         session->logInThroughThePane();
         QTRY_VERIFY_WITH_TIMEOUT(test::isRunning(session->status()), 60000);
         ui::MainWindow& window = session->window();
-        QCOMPARE(window.pendingListView().topLevelItemCount(), 16);
-        QCOMPARE(window.ratedListView().topLevelItemCount(), 6);
+        QCOMPARE(window.shownShop().pendingListView().topLevelItemCount(), 16);
+        QCOMPARE(window.shownShop().ratedListView().topLevelItemCount(), 6);
         QVERIFY(window.titleLabel().text().startsWith(QStringLiteral("星光")));
         QVERIFY(window.settingsButton().isEnabled());
     }
@@ -66,7 +66,7 @@ private slots:
     // A name is its characters, in the list and in its tooltip: the markup
     // reads no file; a 4 MB name is cut to 128 bytes.
     void buyerNamesAreShownAsTheirCharacters() {
-        QTreeWidget& pending = session->window().pendingListView();
+        QTreeWidget& pending = session->window().shownShop().pendingListView();
         const auto row = [&](const char* id) {
             const auto found = pending.findItems(QString::fromLatin1(id), Qt::MatchExactly, 0);
             return found.isEmpty() ? nullptr : found.first();
@@ -158,7 +158,7 @@ private slots:
     }
 
     void theProgramGoesOnRatingWithTheTextsSaved() {
-        QTreeWidget& pending = session->window().pendingListView();
+        QTreeWidget& pending = session->window().shownShop().pendingListView();
         const QString order = pending.topLevelItem(0)->text(0);
         test::selectOnly(pending, 0);
         const QPoint at = pending.visualItemRect(pending.topLevelItem(0)).center();

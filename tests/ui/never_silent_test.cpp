@@ -22,7 +22,7 @@ namespace {
 constexpr int pageLoad = 60000;
 
 QString paneText(test::DesktopSession& session) {
-    return test::runScript(session.window().loginBrowserView(),
+    return test::runScript(session.window().shownShop().loginBrowserView(),
                            QStringLiteral("document.body ? document.body.innerText : ''"))
         .toString();
 }
@@ -42,20 +42,20 @@ private slots:
         QVERIFY(paneText(session).contains(QStringLiteral("重试")));
         QVERIFY(session.status().startsWith(
             QStringLiteral("无法连接淘宝：连接被拒绝（自 09:00 起），下次重试 09:00")));
-        QCOMPARE(window.paneRetryTimer().interval(), 10000);
+        QCOMPARE(window.shownShop().paneRetryTimer().interval(), 10000);
         QVERIFY(!window.trayIcon().working());
         test::saveScreenshot(window, "unreachable-page.png");
 
         // Still closed: the next try waits longer.
-        window.paneRetryTimer().tickNow();
-        QTRY_COMPARE_WITH_TIMEOUT(window.paneRetryTimer().interval(), 30000, pageLoad);
+        window.shownShop().paneRetryTimer().tickNow();
+        QTRY_COMPARE_WITH_TIMEOUT(window.shownShop().paneRetryTimer().interval(), 30000, pageLoad);
 
         QVERIFY(session.marketplace->start(session.port, session.httpPort));
-        window.paneRetryTimer().tickNow();  // as the timer does when it falls due
+        window.shownShop().paneRetryTimer().tickNow();  // as the timer does when it falls due
         QVERIFY(session.awaitLoginForm(pageLoad));
         QCOMPARE(session.status(), QStringLiteral("请登录卖家帐号，自动评价尚未开始。"));
         QVERIFY(session.settle());
-        QCOMPARE(window.paneRetryTimer().interval(), 0);
+        QCOMPARE(window.shownShop().paneRetryTimer().interval(), 0);
         QCOMPARE(window.trayIcon().icon().toolTip(),
                  QStringLiteral("请登录卖家帐号，自动评价尚未开始。"));
     }
@@ -83,8 +83,9 @@ private slots:
         QVERIFY(window.trayIcon().working());
         QVERIFY(window.trayIcon().icon().toolTip().endsWith(line));
 
-        QSignalSpy loads(window.loginBrowserView().page(), &QWebEnginePage::loadFinished);
-        window.refreshTimer().tickNow();
+        QSignalSpy loads(window.shownShop().loginBrowserView().page(),
+                         &QWebEnginePage::loadFinished);
+        window.shownShop().refreshTimer().tickNow();
         // The reload's home page comes and goes without a word in the status bar.
         QTRY_VERIFY_WITH_TIMEOUT(loads.count() > 0, pageLoad);
         QVERIFY(session.settle());

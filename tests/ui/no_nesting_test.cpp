@@ -78,16 +78,17 @@ private slots:
         auto session = loggedIn({marketsim::Endpoint::orderDetail}, 0.3, isLookingUp);
         QVERIFY(session);
         ui::MainWindow& window = session->window();
-        QTreeWidget& pending = window.pendingListView();
+        QTreeWidget& pending = window.shownShop().pendingListView();
         QVERIFY(pending.topLevelItemCount() > 2);
         test::selectOnly(pending, 0);
         rightClick(pending, 0);
         rightClick(pending, 0);
-        QTRY_VERIFY_WITH_TIMEOUT(QApplication::activePopupWidget() == &window.orderMenu(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            QApplication::activePopupWidget() == &window.shownShop().orderMenu(), 10000);
         QVERIFY(isLookingUp(session->status()));  // still looking up
-        window.orderMenu().close();
+        window.shownShop().orderMenu().close();
         QTRY_VERIFY_WITH_TIMEOUT(isRunning(session->status()), 60000);
-        QCOMPARE(window.autoRateTimer().interval(), 60000);
+        QCOMPARE(window.shownShop().autoRateTimer().interval(), 60000);
         QVERIFY(session->settle());
     }
 
@@ -96,29 +97,32 @@ private slots:
         QVERIFY(session);
         ui::MainWindow& window = session->window();
         QTest::mouseClick(&window.settingsButton(), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(
-            window.settingsWindow() != nullptr && window.settingsWindow()->isVisible(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(window.shownShop().settingsWindow() != nullptr &&
+                                     window.shownShop().settingsWindow()->isVisible(),
+                                 10000);
         QVERIFY(isLookingUp(session->status()));
         QTRY_VERIFY_WITH_TIMEOUT(isRunning(session->status()), 60000);
-        QVERIFY(window.settingsWindow() != nullptr && window.settingsWindow()->isVisible());
-        QCOMPARE(window.autoRateTimer().interval(), 60000);
-        window.settingsWindow()->close();
+        QVERIFY(window.shownShop().settingsWindow() != nullptr &&
+                window.shownShop().settingsWindow()->isVisible());
+        QCOMPARE(window.shownShop().autoRateTimer().interval(), 60000);
+        window.shownShop().settingsWindow()->close();
     }
 
     void theOrderMenuRatesTheRowsItWasOpenedOver() {
         auto session = loggedIn({}, 0, isRunning);
         QVERIFY(session);
         ui::MainWindow& window = session->window();
-        QTreeWidget& pending = window.pendingListView();
+        QTreeWidget& pending = window.shownShop().pendingListView();
         const QString pointedAt = pending.topLevelItem(0)->text(0);
         test::selectOnly(pending, 0);
         rightClick(pending, 0);
-        QTRY_VERIFY_WITH_TIMEOUT(QApplication::activePopupWidget() == &window.orderMenu(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            QApplication::activePopupWidget() == &window.shownShop().orderMenu(), 10000);
         test::selectOnly(pending, 1);  // a click that came while the menu was up
-        for (QAction* action : window.orderMenu().actions())
+        for (QAction* action : window.shownShop().orderMenu().actions())
             if (action->text() == QStringLiteral("好评选中订单"))
                 action->trigger();
-        window.orderMenu().close();
+        window.shownShop().orderMenu().close();
         QVERIFY(session->settle());
         QCOMPARE(ratedOrders(*session->marketplace),
                  std::vector<std::string>{pointedAt.toStdString()});
@@ -135,7 +139,7 @@ private slots:
         ui::HistoryWindow* history = window.historyWindow();
         QVERIFY(history != nullptr);
         session->clock.advanceSeconds(6 * 86400);  // seven orders fall due
-        window.autoRateTimer().tickNow();
+        window.shownShop().autoRateTimer().tickNow();
         QTest::qWait(200);
         QVERIFY(ratedOrders(*session->marketplace).empty());
         QTest::mouseClick(&history->exportButton(), Qt::LeftButton);
@@ -152,13 +156,13 @@ private slots:
         QVERIFY(session);
         ui::MainWindow& window = session->window();
         QTest::mouseClick(&window.settingsButton(), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(window.settingsWindow() != nullptr, 10000);
-        auto* settings = qobject_cast<ui::SettingsWindow*>(window.settingsWindow());
+        QTRY_VERIFY_WITH_TIMEOUT(window.shownShop().settingsWindow() != nullptr, 10000);
+        auto* settings = qobject_cast<ui::SettingsWindow*>(window.shownShop().settingsWindow());
         QVERIFY(settings != nullptr);
         settings->autoRateDaysBox().setText(QStringLiteral("9"));
 
         session->clock.advanceSeconds(6 * 86400);
-        window.autoRateTimer().tickNow();  // its first exchange takes a second
+        window.shownShop().autoRateTimer().tickNow();  // its first exchange takes a second
         QTest::mouseClick(&settings->saveSettingsButton(), Qt::LeftButton);
         QVERIFY(!settings->isEnabled());  // the save waits behind the tick
         QTest::mouseClick(&window.closeButton(), Qt::LeftButton);
@@ -182,7 +186,7 @@ private slots:
         QVERIFY(session);
         ui::MainWindow& window = session->window();
         session->clock.advanceSeconds(6 * 86400);
-        window.autoRateTimer().tickNow();
+        window.shownShop().autoRateTimer().tickNow();
         QTest::mouseClick(&window.minimizeButton(), Qt::LeftButton);
         emit window.trayIcon().icon().activated(QSystemTrayIcon::Trigger);
         QVERIFY(session->settle());

@@ -93,16 +93,16 @@ public:
         switch (pick(18)) {
             case 0:
             case 1:
-                doubleClick(window().pendingListView());
+                doubleClick(window().shownShop().pendingListView());
                 break;
             case 2:
-                doubleClick(window().ratedListView());
+                doubleClick(window().shownShop().ratedListView());
                 break;
             case 3:
-                chooseFromTheMenu(window().pendingListView());
+                chooseFromTheMenu(window().shownShop().pendingListView());
                 break;
             case 4:
-                chooseFromTheMenu(window().ratedListView());
+                chooseFromTheMenu(window().shownShop().ratedListView());
                 break;
             case 5:
                 QTest::mouseClick(&window().settingsButton(), Qt::LeftButton);
@@ -111,8 +111,8 @@ public:
                 saveSettings();
                 break;
             case 7:
-                if (window().settingsWindow() != nullptr)
-                    window().settingsWindow()->close();
+                if (window().shownShop().settingsWindow() != nullptr)
+                    window().shownShop().settingsWindow()->close();
                 break;
             case 8:
                 QTest::mouseClick(&window().minimizeButton(), Qt::LeftButton);
@@ -124,13 +124,13 @@ public:
                 exportHistory();
                 break;
             case 11:
-                tickIfRunning(window().autoRateTimer());
+                tickIfRunning(window().shownShop().autoRateTimer());
                 break;
             case 12:
-                tickIfRunning(window().resyncTimer());
+                tickIfRunning(window().shownShop().resyncTimer());
                 break;
             case 13:
-                tickIfRunning(window().refreshTimer());
+                tickIfRunning(window().shownShop().refreshTimer());
                 break;
             case 14:
                 session_.clock.advanceSeconds(pick(3) * 86400 + pick(86400));
@@ -152,8 +152,8 @@ public:
     void closeEverything() {
         if (QWidget* menu = QApplication::activePopupWidget())
             menu->close();
-        if (window().settingsWindow() != nullptr)
-            window().settingsWindow()->close();
+        if (window().shownShop().settingsWindow() != nullptr)
+            window().shownShop().settingsWindow()->close();
         // The close box: nothing goes out. Events sent straight to the lists
         // pass the question's modality, so there may be more than one.
         for (QWidget* widget : QApplication::topLevelWidgets())
@@ -207,7 +207,7 @@ private:
         QContextMenuEvent event(QContextMenuEvent::Mouse, at, list.viewport()->mapToGlobal(at));
         QApplication::sendEvent(list.viewport(), &event);
         QTest::qWait(pick(300));
-        QMenu& menu = window().orderMenu();
+        QMenu& menu = window().shownShop().orderMenu();
         if (!menu.isVisible())
             return;  // its turn has not come yet; it opens later
         if (pick(3) > 0) {
@@ -221,7 +221,7 @@ private:
     }
 
     void saveSettings() {
-        auto* settings = qobject_cast<ui::SettingsWindow*>(window().settingsWindow());
+        auto* settings = qobject_cast<ui::SettingsWindow*>(window().shownShop().settingsWindow());
         if (settings == nullptr || !settings->isEnabled())
             return;
         if (pick(2) == 0) {
@@ -263,7 +263,7 @@ private:
 
     // Bad ratings ask first: the seller rates, cancels, or lets it wait.
     void answerBadRatingQuestion() {
-        auto* question = qobject_cast<ui::BadRatingDialog*>(window().badRatingDialog());
+        auto* question = qobject_cast<ui::BadRatingDialog*>(window().shownShop().badRatingDialog());
         if (question == nullptr || !question->isVisible())
             return;
         QTest::mouseClick(pick(2) == 0 ? &question->rateButton() : &question->cancelButton(),
@@ -325,7 +325,7 @@ private:
             seller.closeEverything();
             idle = session.settle(2000);
         }
-        tesmira::HandlerQueue& handlers = session.window().handlers();
+        tesmira::HandlerQueue& handlers = session.window().shownShop().handlers();
         QVERIFY2(idle, qPrintable(QStringLiteral("seed %1: %2 chains, idle %3, status %4")
                                       .arg(seed)
                                       .arg(handlers.chains())

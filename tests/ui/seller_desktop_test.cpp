@@ -35,13 +35,14 @@ constexpr int pageLoad = 30000;  // ms: a page in the pane, under Xvfb without a
 const QString longOrder = QStringLiteral("3100000000000000019");
 
 // Starts a program of the desktop, which runs until the test ends.
-std::unique_ptr<QProcess> startDesktopProgram(const QString& shop, const QStringList& arguments) {
+std::unique_ptr<QProcess> startDesktopProgram(const QString& program,
+                                              const QStringList& arguments) {
     auto process = std::make_unique<QProcess>();
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());  // twm's font warnings
-    process->start(shop, arguments);
+    process->start(program, arguments);
     if (!process->waitForStarted(10000))
-        qFatal("%s does not start; scripts/setup installs it", qPrintable(shop));
+        qFatal("%s does not start; scripts/setup installs it", qPrintable(program));
     return process;
 }
 
@@ -83,7 +84,7 @@ class SellerDesktop : public QObject {
         QTest::mouseClick(&window().settingsButton(), Qt::LeftButton);
         QVERIFY(test::awaitModal());
         QVERIFY(session->settle());
-        QTRY_VERIFY_WITH_TIMEOUT(window().settingsWindow() == nullptr, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(window().shownShop().settingsWindow() == nullptr, 5000);
         QVERIFY(ran);
     }
 
@@ -128,7 +129,7 @@ private slots:
     }
 
     void aLongOrderNumberCanBeReadWhole() {
-        QTreeWidget& pending = window().pendingListView();
+        QTreeWidget& pending = window().shownShop().pendingListView();
         const auto found = pending.findItems(longOrder, Qt::MatchExactly, 0);
         QCOMPARE(found.size(), 1);
         QTreeWidgetItem* item = found.first();
@@ -141,7 +142,7 @@ private slots:
     }
 
     void theDaysLeftAreCentredLikeTheirHeader() {
-        QTreeWidget& pending = window().pendingListView();
+        QTreeWidget& pending = window().shownShop().pendingListView();
         QVERIFY(pending.topLevelItemCount() > 0);
         for (int row = 0; row < pending.topLevelItemCount(); ++row)
             QVERIFY(pending.topLevelItem(row)->textAlignment(3) & Qt::AlignHCenter);
@@ -323,7 +324,7 @@ private slots:
     // The list of buyers rated by hand opens from the settings window; a
     // buyer saved there has their rows marked at once, colour and tip.
     void aBuyerPutOnTheListHasTheirRowsMarked() {
-        QTreeWidget& pending = window().pendingListView();
+        QTreeWidget& pending = window().shownShop().pendingListView();
         QVERIFY(pending.topLevelItemCount() > 0);
         const QString buyer = pending.topLevelItem(0)->text(1);
         QVERIFY(!pending.topLevelItem(0)->toolTip(1).contains(QStringLiteral("不自动评价名单")));
@@ -387,7 +388,7 @@ private slots:
         tesmira::Shop& shop = session->desktop->shop();
         shop.state.popupAddress = "https://" + shop.hosts.rateHost + "/myRate.htm";
         bool closed = false;
-        window().openPopupWindow([&] { closed = true; });
+        window().shownShop().openPopupWindow([&] { closed = true; });
         QVERIFY(test::awaitModal());
         QTRY_VERIFY_WITH_TIMEOUT(closed, 5000);
         QVERIFY(closedByEscape);
@@ -431,7 +432,7 @@ private slots:
         QVERIFY(QSystemTrayIcon::isSystemTrayAvailable());
         test::DesktopSession hidden(marketsim::demoScenario(5));
         ui::MainWindow& w = hidden.window();
-        QWebEnginePage& page = *w.loginBrowserView().page();
+        QWebEnginePage& page = *w.shownShop().loginBrowserView().page();
         using State = QWebEnginePage::LifecycleState;
         QVERIFY(hidden.awaitLoginForm(pageLoad));
         QCOMPARE(hidden.status(), QStringLiteral("请登录卖家帐号，自动评价尚未开始。"));
@@ -451,7 +452,7 @@ private slots:
         for (int tick = 0; tick < 3; ++tick) {
             hidden.marketplace->log().clear();
             QSignalSpy loads(&page, &QWebEnginePage::loadFinished);
-            w.refreshTimer().tickNow();
+            w.shownShop().refreshTimer().tickNow();
             QTRY_VERIFY_WITH_TIMEOUT(!loads.isEmpty(), pageLoad);
             QVERIFY(loads.first().first().toBool());
             QCOMPARE(page.url(), home);
@@ -474,7 +475,7 @@ private slots:
             QCOMPARE(homeLoads, 1);
             QCOMPARE(hidden.status(), running);
             QVERIFY(w.trayIcon().working());
-            QVERIFY(!w.loginBrowserView().isVisible());
+            QVERIFY(!w.shownShop().loginBrowserView().isVisible());
         }
 
         // Shown, the page comes back at once and stays while the window shows.
@@ -485,29 +486,30 @@ private slots:
         QCOMPARE(page.lifecycleState(), State::Active);
         QTRY_VERIFY_WITH_TIMEOUT(!backLoads.isEmpty(), pageLoad);
         QVERIFY(hidden.settle());
-        QTRY_VERIFY_WITH_TIMEOUT(!w.pageRelease().decisionPending(), pageLoad);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.shownShop().pageRelease().decisionPending(), pageLoad);
         QCOMPARE(page.lifecycleState(), State::Active);
         QCOMPARE(page.url(), home);
-        QVERIFY(w.pendingListView().isVisible() && w.ratedListView().isVisible());
-        QVERIFY(!w.loginBrowserView().isVisible());
+        QVERIFY(w.shownShop().pendingListView().isVisible() &&
+                w.shownShop().ratedListView().isVisible());
+        QVERIFY(!w.shownShop().loginBrowserView().isVisible());
 
         // A lapse while hidden: the refresh meets the login page, and the page
         // stays for the seller, who finds the form on showing the window.
         QTest::mouseClick(&w.minimizeButton(), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(page.lifecycleState(), State::Discarded, pageLoad);
         hidden.marketplace->site().expireSessions();
-        w.refreshTimer().tickNow();
+        w.shownShop().refreshTimer().tickNow();
         QTRY_COMPARE_WITH_TIMEOUT(w.trayIcon().lastBalloonText,
                                   QStringLiteral("登录已失效，请点击此处重新登录。"), pageLoad);
         QTRY_COMPARE_WITH_TIMEOUT(page.url().path(), QStringLiteral("/member/login.jhtml"),
                                   pageLoad);
         QVERIFY(hidden.settle());
-        QTRY_VERIFY_WITH_TIMEOUT(!w.pageRelease().decisionPending(), pageLoad);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.shownShop().pageRelease().decisionPending(), pageLoad);
         QCOMPARE(page.lifecycleState(), State::Active);
         emit w.trayIcon().icon().activated(QSystemTrayIcon::Trigger);
         QVERIFY(hidden.settle());
-        QVERIFY(w.loginBrowserView().isVisible());
-        QVERIFY(test::runScript(w.loginBrowserView(),
+        QVERIFY(w.shownShop().loginBrowserView().isVisible());
+        QVERIFY(test::runScript(w.shownShop().loginBrowserView(),
                                 QStringLiteral("!!document.getElementById('TPL_username_1')"))
                     .toBool());
         QCOMPARE(page.lifecycleState(), State::Active);
@@ -538,7 +540,7 @@ private slots:
         QVERIFY(w.isHidden());
 
         hidden.marketplace->site().expireSessions();
-        w.resyncTimer().tickNow();
+        w.shownShop().resyncTimer().tickNow();
         QTRY_COMPARE_WITH_TIMEOUT(w.trayIcon().balloonsShown, 2, pageLoad);
         QCOMPARE(w.trayIcon().lastBalloonText, QStringLiteral("登录已失效，请点击此处重新登录。"));
         QVERIFY(w.trayIcon().icon().toolTip().endsWith(
@@ -547,7 +549,7 @@ private slots:
         emit w.trayIcon().icon().messageClicked();
         QVERIFY(hidden.settle());
         QVERIFY(w.isVisible());
-        QVERIFY(w.loginBrowserView().isVisible());
+        QVERIFY(w.shownShop().loginBrowserView().isVisible());
     }
 
     // Alt+F4 through the window manager ends the program while a rating
@@ -565,10 +567,11 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
 
         QTest::mouseClick(&w.settingsButton(), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(w.settingsWindow() != nullptr && w.settingsWindow()->isVisible(),
+        QTRY_VERIFY_WITH_TIMEOUT(w.shownShop().settingsWindow() != nullptr &&
+                                     w.shownShop().settingsWindow()->isVisible(),
                                  10000);
-        w.autoRateTimer().tickNow();  // its first rating waits 3 s for the form
-        QTRY_VERIFY_WITH_TIMEOUT(!w.handlers().idle(), 5000);
+        w.shownShop().autoRateTimer().tickNow();  // its first rating waits 3 s for the form
+        QTRY_VERIFY_WITH_TIMEOUT(!w.shownShop().handlers().idle(), 5000);
 
         const QPoint over = w.mapToGlobal(QPoint(w.width() / 2, w.height() - 40));
         QProcess keys;
@@ -579,8 +582,8 @@ private slots:
         QVERIFY(keys.waitForFinished(10000));
         QCOMPARE(keys.exitCode(), 0);
         QTRY_COMPARE_WITH_TIMEOUT(closing.endRequests, 1, 5000);
-        QVERIFY(w.handlers().closed());
-        QVERIFY(closing.desktop->cookies().cookies().empty());
+        QVERIFY(w.shownShop().handlers().closed());
+        QVERIFY(closing.desktop->window().shownShop().cookies().cookies().empty());
     }
 
     // The tray menu's "开机自动启动" writes the session's autostart entry, which
@@ -610,24 +613,25 @@ private slots:
         QCOMPARE(items, (QStringList{QStringLiteral("显示主窗口"), QStringLiteral("评价记录"),
                                      QStringLiteral("暂停自动评价"), QStringLiteral("开机自动启动"),
                                      QStringLiteral("导出诊断信息"), QStringLiteral("退出")}));
-        const std::vector<tesmira::Cookie> before = session->desktop->cookies().cookies();
+        const std::vector<tesmira::Cookie> before =
+            session->desktop->window().shownShop().cookies().cookies();
         QVERIFY(!before.empty());
         menu.actions().last()->trigger();
         QCOMPARE(session->endRequests, 1);
-        QVERIFY(session->desktop->cookies().cookies().empty());
+        QVERIFY(session->desktop->window().shownShop().cookies().cookies().empty());
         // The session's cookies again, which nothing may clear after the end.
         for (const tesmira::Cookie& cookie : before)
-            session->desktop->cookies().put(cookie);
+            session->desktop->window().shownShop().cookies().put(cookie);
     }
 
     // The program ends once: a close that comes after the end (Alt+F4 while
     // the process goes) ends nothing more and clears nothing more.
     void aCloseAfterTheEndDoesNothingMore() {
-        QVERIFY(!session->desktop->cookies().cookies().empty());
+        QVERIFY(!session->desktop->window().shownShop().cookies().cookies().empty());
         window().windowHandle()->close();  // what Alt+F4 or the taskbar's close sends
         QCOMPARE(session->endRequests, 1);
-        QVERIFY(!session->desktop->cookies().cookies().empty());
-        QVERIFY(window().handlers().closed());
+        QVERIFY(!session->desktop->window().shownShop().cookies().cookies().empty());
+        QVERIFY(window().shownShop().handlers().closed());
     }
 
     void cleanupTestCase() {

@@ -58,7 +58,7 @@ public:
         QVERIFY2(tip.contains(prefix && sight.line.isEmpty() ? status : line),
                  qPrintable(QStringLiteral("%1: the tip says '%2'").arg(step, tip)));
         QVERIFY2(window().trayIcon().working() == sight.working, step);
-        QVERIFY2(window().loginBrowserView().isVisible() == sight.paneVisible, step);
+        QVERIFY2(window().shownShop().loginBrowserView().isVisible() == sight.paneVisible, step);
         const int balloons = window().trayIcon().balloonsShown;
         QVERIFY2(balloons == balloonsSeen_ + (sight.balloon.isEmpty() ? 0 : 1),
                  qPrintable(QStringLiteral("%1: %2 balloons, the last '%3'")
@@ -92,7 +92,7 @@ public:
     // says `status`: an order's page is named at the third miss for it.
     bool resyncsUntil(const QString& status, int times = 3) {
         for (int tick = 0; tick < times && session_.status() != status; ++tick) {
-            window().resyncTimer().tickNow();
+            window().shownShop().resyncTimer().tickNow();
             if (!session_.settle())
                 return false;
         }
@@ -133,25 +133,26 @@ private slots:
         test::DesktopSession session(marketsim::demoScenario(5), {.marketplaceUp = false});
         Seller seller(session);
         ui::MainWindow& window = seller.window();
-        QTRY_COMPARE_WITH_TIMEOUT(window.paneRetryTimer().interval(), 10000, pageLoad);
+        QTRY_COMPARE_WITH_TIMEOUT(window.shownShop().paneRetryTimer().interval(), 10000, pageLoad);
         seller.sees("unreachable at start",
                     {QStringLiteral("无法连接淘宝：连接被拒绝（自 09:00 起），下次重试 09:00"),
                      false, true});
         for (const int next : {30000, 60000}) {
-            window.paneRetryTimer().tickNow();
-            QTRY_COMPARE_WITH_TIMEOUT(window.paneRetryTimer().interval(), next, pageLoad);
+            window.shownShop().paneRetryTimer().tickNow();
+            QTRY_COMPARE_WITH_TIMEOUT(window.shownShop().paneRetryTimer().interval(), next,
+                                      pageLoad);
         }
         seller.sees("past two retries",
                     {QStringLiteral("无法连接淘宝：连接被拒绝（自 09:00 起），下次重试 09:01"),
                      false, true});
-        QVERIFY(!window.pendingListView().isVisible());
-        QVERIFY(
-            test::runScript(window.loginBrowserView(), QStringLiteral("document.body.innerText"))
-                .toString()
-                .contains(QStringLiteral("重试")));
+        QVERIFY(!window.shownShop().pendingListView().isVisible());
+        QVERIFY(test::runScript(window.shownShop().loginBrowserView(),
+                                QStringLiteral("document.body.innerText"))
+                    .toString()
+                    .contains(QStringLiteral("重试")));
 
         QVERIFY(session.marketplace->start(session.port, session.httpPort));
-        window.paneRetryTimer().tickNow();
+        window.shownShop().paneRetryTimer().tickNow();
         QVERIFY(session.awaitLoginForm(pageLoad));
         seller.sees("the marketplace up", {notLoggedIn, false, true});
         session.logInThroughThePane();
@@ -210,7 +211,7 @@ private slots:
                 break;
             case Reading::tick:
                 QVERIFY(seller.awaits(running));
-                window.autoRateTimer().tickNow();
+                window.shownShop().autoRateTimer().tickNow();
                 break;
             case Reading::resyncs:
                 QVERIFY(seller.awaits(QStringLiteral("订单尚未读取完成，下次读取 09:01")));
@@ -231,25 +232,25 @@ private slots:
         ui::MainWindow& window = seller.window();
         QVERIFY(seller.logsIn());
         seller.sees("logged in", {running, true, false});
-        const int listed = window.pendingListView().topLevelItemCount();
+        const int listed = window.shownShop().pendingListView().topLevelItemCount();
 
         // The sold orders at a resync: a failed reading, the lists as they were.
         seller.setFaults({{Endpoint::soldOrdersQuery, FaultKind::withoutFragment}});
-        window.resyncTimer().tickNow();
+        window.shownShop().resyncTimer().tickNow();
         QVERIFY(seller.awaits(unreadable(QStringLiteral("已卖出订单"))));
         seller.sees("sold orders unreadable at a resync",
                     {unreadable(QStringLiteral("已卖出订单")), false, false,
                      unreadable(QStringLiteral("已卖出订单"))});
-        QCOMPARE(window.pendingListView().topLevelItemCount(), listed);
-        QCOMPARE(window.resyncTimer().interval(), 60000);
+        QCOMPARE(window.shownShop().pendingListView().topLevelItemCount(), listed);
+        QCOMPARE(window.shownShop().resyncTimer().interval(), 60000);
         seller.setFaults({});
-        window.resyncTimer().tickNow();
+        window.shownShop().resyncTimer().tickNow();
         QVERIFY(seller.awaits(running));
         seller.sees("read again", {running, true, false});
 
         // The home page at the refresh: the session needs nothing of it.
         seller.setFaults({{Endpoint::homePage, FaultKind::changedProfile}});
-        window.refreshTimer().tickNow();
+        window.shownShop().refreshTimer().tickNow();
         seller.sees("the refresh over a changed home page", {running, true, false});
 
         // An order's detail page, for a new sale.
@@ -265,19 +266,19 @@ private slots:
                     {unreadable(QStringLiteral("订单详情")), false, false,
                      unreadable(QStringLiteral("订单详情"))});
         seller.setFaults({});
-        window.resyncTimer().tickNow();
+        window.shownShop().resyncTimer().tickNow();
         QVERIFY(seller.awaits(running));
         seller.sees("the detail read again", {running, true, false});
 
         // The rating answer without its success text: the ratings were taken.
         seller.setFaults({{Endpoint::ratePost, FaultKind::withoutFragment}});
-        window.autoRateTimer().tickNow();
+        window.shownShop().autoRateTimer().tickNow();
         QVERIFY(seller.awaits(unreadable(QStringLiteral("评价结果"))));
         seller.sees("rating answers unreadable", {unreadable(QStringLiteral("评价结果")), false,
                                                   false, unreadable(QStringLiteral("评价结果"))});
         seller.setFaults({});
         session.clock.advanceSeconds(2 * 86400);  // more orders fall due
-        window.autoRateTimer().tickNow();
+        window.shownShop().autoRateTimer().tickNow();
         QVERIFY(seller.awaits(QStringLiteral("已自动评价…")));
         seller.sees(
             "a rating answered whole again",
@@ -286,7 +287,7 @@ private slots:
         // The rating form.
         seller.setFaults({{Endpoint::rateForm, FaultKind::withoutFragment}});
         session.clock.advanceSeconds(86400);
-        window.autoRateTimer().tickNow();
+        window.shownShop().autoRateTimer().tickNow();
         QVERIFY(seller.awaits(unreadable(QStringLiteral("评价表单"))));
         seller.sees("rating forms unreadable", {unreadable(QStringLiteral("评价表单")), false,
                                                 false, unreadable(QStringLiteral("评价表单"))});
@@ -310,7 +311,7 @@ private slots:
 
         // Failures that say nothing of a changed page: the marketplace's errors.
         seller.setFaults({{Endpoint::rateForm, FaultKind::serverError}});
-        window.autoRateTimer().tickNow();
+        window.shownShop().autoRateTimer().tickNow();
         QVERIFY(seller.awaits(QStringLiteral("已自动评价 0 个订单（09:00），…")));
         seller.sees("a tick whose ratings were not confirmed",
                     {QStringLiteral("已自动评价 0 个订单（09:00），…"),
@@ -322,16 +323,16 @@ private slots:
         seller.setFaults({});
 
         session.marketplace->site().expireSessions();
-        window.refreshTimer().tickNow();
+        window.shownShop().refreshTimer().tickNow();
         QVERIFY(seller.awaits(lapsed));
-        QTRY_VERIFY_WITH_TIMEOUT(window.loginBrowserView().isVisible(), pageLoad);
+        QTRY_VERIFY_WITH_TIMEOUT(window.shownShop().loginBrowserView().isVisible(), pageLoad);
         seller.sees("a lapse while the window shows", {lapsed, false, true, lapsedBalloon});
         QVERIFY(seller.logsIn());
         seller.sees("logged in again", {running, true, false});
 
         window.setWindowVisible(false);  // in the tray, as the minimize button puts it
         session.marketplace->site().expireSessions();
-        window.resyncTimer().tickNow();
+        window.shownShop().resyncTimer().tickNow();
         QVERIFY(seller.awaits(lapsed));
         seller.sees("a lapse while hidden", {lapsed, false, false, lapsedBalloon});
         emit window.trayIcon().icon().messageClicked();
@@ -341,11 +342,11 @@ private slots:
         seller.sees("logged in once more", {running, true, false});
 
         session.marketplace->site().askForVerification();
-        window.resyncTimer().tickNow();
+        window.shownShop().resyncTimer().tickNow();
         QVERIFY(seller.awaits(codeAsked));
-        QTRY_VERIFY_WITH_TIMEOUT(window.loginBrowserView().isVisible(), pageLoad);
+        QTRY_VERIFY_WITH_TIMEOUT(window.shownShop().loginBrowserView().isVisible(), pageLoad);
         seller.sees("a code asked", {codeAsked, false, true, QStringLiteral("请填入验证码！")});
-        test::runScript(window.loginBrowserView(),
+        test::runScript(window.shownShop().loginBrowserView(),
                         QStringLiteral("document.getElementById('J_CheckCode').value = '8421';"
                                        "document.getElementById('J_CheckSubmit').click(); true;"));
         QVERIFY(seller.awaits(running));
