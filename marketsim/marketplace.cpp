@@ -75,7 +75,11 @@ bool Marketplace::start(int port, int httpPort) {
     servers->frontDoor = std::make_unique<FrontDoor>(
         servers->tls, servers->backendPort, log_,
         [this](const LoggedRequest& request) {
-            return site_->inspect(request.method, request.hostName(), request.path());
+            std::string session;
+            for (const auto& [name, value] : request.cookies)
+                if (name == "_tb_sess")
+                    session = value;
+            return site_->inspect(request.method, request.hostName(), request.path(), session);
         },
         [this] { return site_->stallSeconds(); }, [this] { return site_->dripSeconds(); });
     if (!servers->frontDoor->open(port, httpPort)) {

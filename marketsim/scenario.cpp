@@ -8,16 +8,33 @@ std::string defaultAccountName() {
     return gbk("星光小店");
 }
 
+Account shopAccount(int shop) {
+    static const char* const names[] = {"月光小铺", "晨曦杂货", "清风茶舍", "云朵童装"};
+    Account account;
+    account.loginName = "demo" + std::to_string(shop + 1);
+    account.accountName = shop >= 1 && shop <= 4 ? gbk(names[shop - 1])
+                                                 : defaultAccountName() + std::to_string(shop + 1);
+    account.numericId = std::to_string(2208812345LL + 1000 * shop);
+    return account;
+}
+
 Scenario::Scenario() : now([] { return tesmira::systemClock().now(); }) {}
 
-std::vector<SeedOrder> Scenario::sampleOrders(int count, double newestDaysAgo,
-                                              double spacingHours) {
+std::vector<Account> Scenario::accounts() const {
+    std::vector<Account> all{account};
+    all.insert(all.end(), moreShops.begin(), moreShops.end());
+    return all;
+}
+
+std::vector<SeedOrder> Scenario::sampleOrders(int count, double newestDaysAgo, double spacingHours,
+                                              int shop) {
     static const char* const nicks[] = {"快乐的小猫咪", "张三丰", "淘气包", "春风十里",
                                         "lucky_buyer"};
     std::vector<SeedOrder> orders;
     for (int i = 0; i < count; ++i) {
         SeedOrder order;
-        order.orderId = std::to_string(3100000000000000LL + 1000 * (i + 1));
+        order.orderId = std::to_string(3100000000000000LL + 10000000000LL * shop + 1000 * (i + 1));
+        order.shop = shop;
         order.buyerNick = gbk(nicks[i % 5]) + std::to_string(i + 1);
         order.buyerRated = i % 3 == 2;
         order.dealSecondsAgo =

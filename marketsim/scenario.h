@@ -22,6 +22,10 @@ struct Account {
     std::string numericId = "2208812345";
 };
 
+// The seller's shop number `shop` (from 1) beside the seeded one: a login of
+// its own ("demo2", "demo3", ... with the same password), a name and an id.
+Account shopAccount(int shop);
+
 struct SeedOrder {
     std::string orderId;
     std::string buyerNick;  // GBK
@@ -30,7 +34,7 @@ struct SeedOrder {
     std::optional<tesmira::LocalTime> dealTime;  // a fixed deal time instead
     int items = 1;
     bool dealTimeAsDataField = true;  // else the page shows only the confirm-time element
-    int shop = 0;                     // 1: the scenario's second shop's
+    int shop = 0;                     // N: the scenario's moreShops[N - 1]'s
 };
 
 enum class Endpoint {
@@ -94,15 +98,20 @@ struct FaultRule {
     // With `onRequest` N > 0, the rule lasts through request M >= N of the
     // endpoint; 0 (or an M before N) for request N alone.
     int throughRequest = 0;
+    // The requests of one shop's session only (0 the seeded shop's, N
+    // moreShops[N - 1]'s); -1 for every request. The count above is the
+    // endpoint's over every shop.
+    int shop = -1;
 };
 
 struct Scenario {
     Scenario();
 
     Account account;
-    // Another shop of the same seller, with a login of its own: its orders
-    // are those seeded with shop 1, and a session sees only its own shop's.
-    std::optional<Account> secondShop;
+    // The seller's other shops, each with a login of its own: shop N (from
+    // 1) is moreShops[N - 1], its orders are those seeded with shop N, and a
+    // session sees only its own shop's.
+    std::vector<Account> moreShops;
     std::vector<SeedOrder> orders;
     std::string compression;  // "", "gzip" or "deflate"
     std::vector<FaultRule> faults;
@@ -122,10 +131,13 @@ struct Scenario {
     // "Now" for the deal times; the system's local time unless a test sets it.
     std::function<tesmira::LocalTime()> now;
 
-    // `count` orders with Chinese buyer nicks, every third rated by the buyer,
-    // deal times spread from `newestDaysAgo` back by `spacingHours`.
+    // `count` orders of `shop` with Chinese buyer nicks, every third rated by
+    // the buyer, deal times spread from `newestDaysAgo` back by `spacingHours`;
+    // each shop's order numbers are its own.
     static std::vector<SeedOrder> sampleOrders(int count, double newestDaysAgo = 1,
-                                               double spacingHours = 7);
+                                               double spacingHours = 7, int shop = 0);
+    // Every shop's account, the seeded one first.
+    std::vector<Account> accounts() const;
 };
 
 // Which endpoint a request is for, from its method, host name and path.

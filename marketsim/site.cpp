@@ -190,9 +190,10 @@ std::size_t Site::ratingCount() const {
     return ratings_.size();
 }
 
-void Site::expireSessions() {
+void Site::expireSessions(std::optional<int> shop) {
     std::lock_guard lock(mutex_);
-    sessions_.clear();
+    std::erase_if(sessions_,
+                  [shop](const auto& session) { return !shop || session.second == *shop; });
 }
 
 void Site::askForVerification() {
@@ -216,7 +217,7 @@ double Site::dripSeconds() const {
 }
 
 std::optional<FaultKind> Site::inspect(const std::string& method, const std::string& hostName,
-                                       const std::string& path) {
+                                       const std::string& path, const std::string& sessionToken) {
     std::lock_guard lock(mutex_);
     const Endpoint endpoint = endpointOf(method, hostName, path);
     const int ordinal = ++requestCounts_[endpoint];
@@ -226,7 +227,10 @@ std::optional<FaultKind> Site::inspect(const std::string& method, const std::str
     for (const FaultRule& rule : scenario_.faults) {
         const bool inRange = rule.onRequest > 0 && rule.throughRequest >= rule.onRequest &&
                              ordinal >= rule.onRequest && ordinal <= rule.throughRequest;
-        if (rule.endpoint == endpoint &&
+        const auto session = sessions_.find(sessionToken);
+        const bool ofTheShop =
+            rule.shop < 0 || (session != sessions_.end() && session->second == rule.shop);
+        if (rule.endpoint == endpoint && ofTheShop &&
             (rule.onRequest == 0 || rule.onRequest == ordinal || inRange)) {
             return rule.kind;
         }
@@ -272,7 +276,9 @@ int Site::shopOf(const httplib::Request& request) const {
 }
 
 const Account& Site::accountOf(int shop) const {
-    return shop == 1 && scenario_.secondShop ? *scenario_.secondShop : scenario_.account;
+    return shop >= 1 && shop <= static_cast<int>(scenario_.moreShops.size())
+               ? scenario_.moreShops[shop - 1]
+               : scenario_.account;
 }
 
 // A soak of a month serves hundreds of thousands of pages over thousands of
@@ -401,7 +407,7 @@ void Site::handle(const httplib::Request& request, httplib::Response& response) 
         case Endpoint::avatar:
             return reply(response, scenario_.avatarBytes.value_or(avatarPng(80)), "image/png");
         case Endpoint::loginPage:
-            return reply(response, loginPage(scenario_.account,
+            return reply(response, loginPage(scenario_.accounts(),
                                              request.get_param_value("redirectURL"), false));
         case Endpoint::loginPost:
             return login(request, response);
@@ -458,11 +464,12 @@ void Site::login(const httplib::Request& request, httplib::Response& response) {
     const std::string loginName = formValue(request.body, "TPL_username");
     const std::string password = formValue(request.body, "TPL_password");
     int shop = 0;
-    if (scenario_.secondShop && loginName == scenario_.secondShop->loginName)
-        shop = 1;
+    for (std::size_t other = 0; other < scenario_.moreShops.size(); ++other)
+        if (loginName == scenario_.moreShops[other].loginName)
+            shop = static_cast<int>(other) + 1;
     const Account& account = accountOf(shop);
     if (loginName != account.loginName || password != account.password) {
-        return reply(response, loginPage(scenario_.account, redirectTo, true));
+        return reply(response, loginPage(scenario_.accounts(), redirectTo, true));
     }
     const std::string token = "s" + std::to_string(++nextSession_) + "x" + account.numericId;
     sessions_[token] = shop;

@@ -37,8 +37,9 @@ public:
     void handle(const httplib::Request& request, httplib::Response& response);
 
     // Called by the front door for every request, before it is relayed.
+    // `sessionToken`: the request's session cookie, empty for none.
     std::optional<FaultKind> inspect(const std::string& method, const std::string& hostName,
-                                     const std::string& path);
+                                     const std::string& path, const std::string& sessionToken);
 
     void configure(const std::function<void(Scenario&)>& change);
     std::vector<PostedRating> ratings() const;
@@ -46,7 +47,8 @@ public:
     // there are: a long run reads only what is new since its last look.
     std::vector<PostedRating> ratingsFrom(std::size_t first) const;
     std::size_t ratingCount() const;
-    void expireSessions();
+    // Every shop's sessions, or one shop's.
+    void expireSessions(std::optional<int> shop = std::nullopt);
     // From now on the data requests come back empty and the trade pages lead
     // to the verification page, until the code is given there.
     void askForVerification();

@@ -43,7 +43,15 @@ std::string homePage(const Account& account, const std::string& avatarHost) {
                     account.accountName + "</h2><p>" + gbk("欢迎回来！") + "</p></div>");
 }
 
-std::string loginPage(const Account& account, const std::string& redirect, bool failed) {
+std::string loginPage(const std::vector<Account>& accounts, const std::string& redirect,
+                      bool failed) {
+    // The demo's logins, one line a shop.
+    std::string logins;
+    for (const Account& account : accounts)
+        logins += "<p class=\"demo\">" + gbk("演示账户：") + account.loginName + " / " +
+                  account.password +
+                  (accounts.size() > 1 ? " (" + account.accountName + ")" : std::string()) +
+                  "</p>\n";
     return page("淘宝网 - 登录",
                 "<div id=\"J_QRCodeLogin\"><p>" + gbk("手机扫码，安全登录") +
                     "</p>"
@@ -65,11 +73,7 @@ std::string loginPage(const Account& account, const std::string& redirect, bool 
                     " <input id=\"TPL_password_1\" name=\"TPL_password\" "
                     "type=\"password\"></label><br>\n"
                     "<button id=\"J_SubmitStatic\" type=\"submit\">" +
-                    gbk("登录") +
-                    "</button>\n"
-                    "<p class=\"demo\">" +
-                    gbk("演示账户：") + account.loginName + " / " + account.password +
-                    "</p>\n</form>");
+                    gbk("登录") + "</button>\n" + logins + "</form>");
 }
 
 std::string verificationPage(const std::string& code, bool failed) {

@@ -3,6 +3,7 @@
 // HTML as the real site serves it, with the fragments the program watches for.
 
 #include <string>
+#include <vector>
 
 #include "scenario.h"
 
@@ -11,7 +12,8 @@ namespace marketsim {
 std::string homePage(const Account& account, const std::string& avatarHost);
 // A quick-login view whose element "J_Quick2Static" switches to the
 // account-and-password form; the demo credentials stand on the page.
-std::string loginPage(const Account& account, const std::string& redirect, bool failed);
+std::string loginPage(const std::vector<Account>& accounts, const std::string& redirect,
+                      bool failed);
 std::string verificationPage(const std::string& code, bool failed);
 std::string tradePage(const std::string& title);
 std::string orderDetailPage(const SeedOrder& order, const std::string& dealTime);

@@ -2,8 +2,10 @@
 // it. The settings go to a directory of the demo's own, never beside the
 // program's.
 //
-//   tesmira-demo [--changed-page KIND]
+//   tesmira-demo [--shops N] [--changed-page KIND]
 //
+// --shops N runs N shops of the seller (1 to 9), each with a login of its own
+// and orders of its own; the login page lists the logins.
 // --changed-page serves one kind of page as if the marketplace had changed
 // it: profile (the home page's), sold-orders, order-detail, rate-form or
 // rate-answer; the program then names the page it cannot read.
@@ -15,6 +17,7 @@
 #include <cstring>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "demo_scenario.h"
 #include "journal/sqlite_journal.h"
@@ -48,25 +51,38 @@ int main(int argc, char** argv) {
     if (geteuid() == 0)
         setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
 
-    marketsim::Scenario scenario = marketsim::demoScenario();
-    // The demo's own option goes before Qt sees the arguments.
+    // The demo's own options go before Qt sees the arguments.
+    int shops = 1;
+    std::vector<marketsim::FaultRule> faults;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--changed-page") != 0)
+        if (std::strcmp(argv[i], "--shops") == 0) {
+            const char* count = i + 1 < argc ? argv[i + 1] : "";
+            if (std::strlen(count) != 1 || count[0] < '1' || count[0] > '9') {
+                std::fprintf(stderr, "tesmira-demo: --shops takes a number from 1 to 9\n");
+                return 2;
+            }
+            shops = count[0] - '0';
+        } else if (std::strcmp(argv[i], "--changed-page") == 0) {
+            const auto rule = i + 1 < argc ? changedPage(argv[i + 1]) : std::nullopt;
+            if (!rule) {
+                std::fprintf(stderr,
+                             "tesmira-demo: --changed-page takes profile, sold-orders, "
+                             "order-detail, rate-form or rate-answer\n");
+                return 2;
+            }
+            faults.push_back(*rule);
+            std::printf("tesmira-demo: the marketplace serves %s changed\n", argv[i + 1]);
+        } else {
             continue;
-        const auto rule = i + 1 < argc ? changedPage(argv[i + 1]) : std::nullopt;
-        if (!rule) {
-            std::fprintf(stderr,
-                         "tesmira-demo: --changed-page takes profile, sold-orders, "
-                         "order-detail, rate-form or rate-answer\n");
-            return 2;
         }
-        scenario.faults.push_back(*rule);
-        std::printf("tesmira-demo: the marketplace serves %s changed\n", argv[i + 1]);
         for (int j = i + 2; j <= argc; ++j)
             argv[j - 2] = argv[j];
         argc -= 2;
         --i;
     }
+    marketsim::Scenario scenario = marketsim::demoScenario(36, shops);
+    scenario.faults = std::move(faults);
+    const std::vector<marketsim::Account> accounts = scenario.accounts();
     marketsim::Marketplace marketplace(std::move(scenario));
     if (!marketplace.start()) {
         std::fprintf(stderr,
@@ -82,12 +98,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::filesystem::create_directories(settings);
-    const marketsim::Account account;
-    std::printf(
-        "tesmira-demo: simulated marketplace on port %d\n"
-        "  log in with    %s / %s\n"
-        "  settings in    %s (with the journal of ratings)\n",
-        marketplace.port(), account.loginName.c_str(), account.password.c_str(), settings.c_str());
+    std::printf("tesmira-demo: simulated marketplace on port %d\n", marketplace.port());
+    for (const marketsim::Account& account : accounts)
+        std::printf("  log in with    %s / %s\n", account.loginName.c_str(),
+                    account.password.c_str());
+    std::printf("  settings in    %s (with the journal of ratings)\n", settings.c_str());
     std::fflush(stdout);
 
     return tesmira::ui::runDesktop(argc, argv, [&] {

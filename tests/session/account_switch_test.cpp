@@ -38,7 +38,7 @@ class AccountSwitch : public test::ProgramTest, public testing::WithParamInterfa
 protected:
     void SetUp() override {
         marketsim::Scenario scenario;
-        scenario.secondShop = secondShop();
+        scenario.moreShops = {secondShop()};
         // The first shop's: one due now, and a dozen whose deal times take a
         // lookup of a second each, so that a lookup is under way after login.
         scenario.orders = {order(firstShopOrders[0], 2, false, "甲店买家一"),

@@ -41,4 +41,19 @@ kill -0 "$pid"
 if "$program" --changed-page nonsense >"$work/refused" 2>&1; then exit 1; else status=$?; fi
 [ "$status" -eq 2 ]
 grep -q 'takes profile, sold-orders, order-detail, rate-form or rate-answer' "$work/refused"
-echo "the demo started, served the login page and kept running; it serves a changed page when asked"
+kill "$pid"
+wait "$pid" 2>/dev/null || true
+
+# Three shops: a login for each, listed by the demo and on the login page.
+XDG_DATA_HOME="$work/data" "$program" --shops 3 >"$work/output" 2>&1 &
+pid=$!
+for _ in $(seq 100); do grep -q 'settings in' "$work/output" && break; sleep 0.1; done
+for login in demo demo2 demo3; do grep -q "log in with    $login / demo1234" "$work/output"; done
+port=$(sed -n 's/.*simulated marketplace on port \([0-9]*\).*/\1/p' "$work/output")
+curl -sS --cacert "$ca" "https://login.market.localhost:$port/member/login.jhtml" >"$work/login"
+for login in demo demo2 demo3; do LC_ALL=C grep -qF "$login / demo1234" "$work/login"; done
+kill -0 "$pid"
+if "$program" --shops 0 >"$work/refused" 2>&1; then exit 1; else status=$?; fi
+[ "$status" -eq 2 ]
+grep -q 'takes a number from 1 to 9' "$work/refused"
+echo "the demo started, served the login page and kept running; it serves a changed page and several shops when asked"
