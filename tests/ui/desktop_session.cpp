@@ -10,6 +10,7 @@
 #include <QWindow>
 #include <memory>
 
+#include "settings/open_shops.h"
 #include "shell/activity_line.h"
 #include "ui/gbk_qt.h"
 
@@ -39,6 +40,8 @@ DesktopSession::DesktopSession(marketsim::Scenario scenario, SessionStart start)
     config.offerAutostart = start.offerAutostart;
     if (!start.marketplaceUp)
         marketplace->stop();
+    if (!start.openShops.empty() && !saveOpenShops(settings.path(), start.openShops))
+        qFatal("Config.ini cannot be written");
     desktop = std::make_unique<ui::DesktopProgram>(std::move(config));
     desktop->start();
 }
@@ -48,7 +51,11 @@ QString DesktopSession::status() const {
 }
 
 bool DesktopSession::awaitLoginForm(int timeoutMs) {
-    QWebEngineView& pane = window().shownShop().loginBrowserView();
+    return awaitLoginForm(window().shownShop(), timeoutMs);
+}
+
+bool DesktopSession::awaitLoginForm(ui::ShopView& shop, int timeoutMs) {
+    QWebEngineView& pane = shop.loginBrowserView();
     return QTest::qWaitFor(
         [&] {
             return pane.url().path().endsWith(QStringLiteral("/member/login.jhtml")) &&
@@ -64,8 +71,11 @@ bool DesktopSession::awaitLoginForm(int timeoutMs) {
 }
 
 void DesktopSession::logInThroughThePane() {
-    const marketsim::Account account;
-    runScript(window().shownShop().loginBrowserView(),
+    logInThroughThePane(window().shownShop(), marketsim::Account{});
+}
+
+void DesktopSession::logInThroughThePane(ui::ShopView& shop, const marketsim::Account& account) {
+    runScript(shop.loginBrowserView(),
               QStringLiteral("document.getElementById('TPL_username_1').value = '%1';"
                              "document.getElementById('TPL_password_1').value = '%2';"
                              "document.getElementById('J_SubmitStatic').click(); true;")
@@ -87,27 +97,17 @@ bool DesktopSession::settle(int timeoutMs) {
         timeoutMs);
 }
 
-QString disagreement(DesktopSession& session) {
-    ui::MainWindow& window = session.window();
-    const SharedState& state = session.desktop->shop().state;
+namespace {
+
+// What one shop's status bar and texts say against its facts.
+void checkShop(ui::ShopView& view, QStringList& wrong) {
+    const SharedState& state = view.shop().state;
     const QString line = ui::fromGbk(activityLine(state));
-    const QString account = ui::fromGbk(state.accountName);
-    const QString status = session.status();
-    const QString tip = window.trayIcon().icon().toolTip();
-    QStringList wrong;
+    const QString status = view.statusText().text();
     const std::optional<StatusMessage>& message = state.activity.message;
     if (status != line && !(message && status == ui::fromGbk(message->text)))
         wrong << QStringLiteral("the status bar says '%1', the state '%2'").arg(status, line);
-    const QString expectedTip = account.isEmpty() ? line : account + QLatin1Char('\n') + line;
-    if (tip != expectedTip)
-        wrong << QStringLiteral("the tip says '%1', the state '%2'").arg(tip, expectedTip);
-    if (window.trayIcon().working() != activityWorking(state))
-        wrong << QStringLiteral("the icon is %1 while the program %2 rate")
-                     .arg(
-                         window.trayIcon().working() ? QStringLiteral("coloured")
-                                                     : QStringLiteral("greyed"),
-                         activityWorking(state) ? QStringLiteral("can") : QStringLiteral("cannot"));
-    for (const QString& shown : {status, tip}) {
+    for (const QString& shown : {status, line}) {
         if (state.accountName.empty() && shown.contains(QStringLiteral("登录成功")))
             wrong << QStringLiteral("'%1' without a login").arg(shown);
         if (state.activity.lastReadAt == 0 && shown.contains(QStringLiteral("运行中")))
@@ -116,8 +116,41 @@ QString disagreement(DesktopSession& session) {
             (state.activity.unreadablePage || state.activity.lastReadAt == 0))
             wrong << QStringLiteral("'%1' with no reading done").arg(shown);
     }
-    if (state.accountName.empty() && window.isVisible() &&
-        !window.shownShop().loginBrowserView().isVisible())
+}
+
+}  // namespace
+
+QString disagreement(DesktopSession& session) {
+    ui::MainWindow& window = session.window();
+    QStringList wrong;
+    QStringList tipLines;
+    bool working = true;
+    for (int i = 0; i < window.shopCount(); ++i) {
+        ui::ShopView& view = window.shopView(i);
+        const SharedState& state = view.shop().state;
+        checkShop(view, wrong);
+        const QString line = ui::fromGbk(activityLine(state));
+        if (window.shopCount() == 1)
+            tipLines << (state.accountName.empty()
+                             ? line
+                             : ui::fromGbk(state.accountName) + QLatin1Char('\n') + line);
+        else
+            tipLines << ui::fromGbk(shopLabel(view.shop())) + QStringLiteral("：") + line;
+        working = working && activityWorking(state);
+    }
+    const QString tip = window.trayIcon().icon().toolTip();
+    const QString expectedTip = tipLines.join(QLatin1Char('\n'));
+    if (tip != expectedTip)
+        wrong << QStringLiteral("the tip says '%1', the state '%2'").arg(tip, expectedTip);
+    if (window.trayIcon().working() != working)
+        wrong << QStringLiteral("the icon is %1 while %2 rate")
+                     .arg(window.trayIcon().working() ? QStringLiteral("coloured")
+                                                      : QStringLiteral("greyed"),
+                          working ? QStringLiteral("every shop can")
+                                  : QStringLiteral("a shop cannot"));
+    ui::ShopView& shown = window.shownShop();
+    if (shown.shop().state.accountName.empty() && window.isVisible() &&
+        !shown.loginBrowserView().isVisible())
         wrong << QStringLiteral("the pane is hidden before any login");
     return wrong.join(QStringLiteral("; "));
 }

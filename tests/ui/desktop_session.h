@@ -9,6 +9,8 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "marketplace.h"
 #include "support/fixed_clock.h"
@@ -25,6 +27,9 @@ struct SessionStart {
     bool marketplaceUp = true;
     bool hidden = false;         // in the tray, as the session's autostart starts it
     bool offerAutostart = true;  // the demo offers none
+    // The shops Config.ini says were open when the program last ran (GBK
+    // account names), written before it starts.
+    std::vector<std::string> openShops = {};
 };
 
 struct DesktopSession {
@@ -40,21 +45,27 @@ struct DesktopSession {
 
     ui::MainWindow& window() { return desktop->window(); }
     QString status() const;
-    // Waits until the pane shows the marketplace's login page switched to its
-    // account-and-password form; false on a time-out.
+    // Waits until the shown shop's pane (or `shop`'s) shows the marketplace's
+    // login page switched to its account-and-password form; false on a
+    // time-out.
     bool awaitLoginForm(int timeoutMs = 60000);
-    // Fills and submits the login form shown in the pane, as the seller does.
+    static bool awaitLoginForm(ui::ShopView& shop, int timeoutMs = 60000);
+    // Fills and submits the login form shown in the shown shop's pane (or
+    // `shop`'s), as the seller does, with the scenario's first account (or
+    // `account`).
     void logInThroughThePane();
+    static void logInThroughThePane(ui::ShopView& shop, const marketsim::Account& account);
     // Waits until every handler started so far has ended: none holds the
     // turn, none waits for it, none is paused. False on a time-out.
     bool settle(int timeoutMs = 60000);
 };
 
 // What the seller reads against the program's facts, between two handlers'
-// turns: the status bar holds the state's line or the message that stands,
-// the tip the account and the line, the icon is greyed unless the program
-// can rate, and no text claims a login, a reading or a running that the
-// facts deny. Empty when all holds, else what does not.
+// turns: each shop's status bar holds its state's line or the message that
+// stands; the tip holds the account and the line (with several shops, a
+// line per shop, named); the icon is greyed unless every shop can rate; and
+// no text claims a login, a reading or a running that the facts deny. Empty
+// when all holds, else what does not.
 QString disagreement(DesktopSession& session);
 
 // The status lines while the deal times are looked up, and once the orders

@@ -9,7 +9,11 @@ root=${1:?usage: thread_sanitizer_reports.sh SOURCE_DIRECTORY TEST [ARGUMENTS...
 shift
 logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
-TSAN_OPTIONS="halt_on_error=0 exitcode=0 report_signal_unsafe=0 log_path=$logs/report ${TSAN_OPTIONS:-}" \
+# Accesses whose synchronisation lies wholly inside such a library, though
+# the access is ours, are named one by one, with the reason, in the
+# suppressions beside this script.
+suppressions="$(cd "$(dirname "$0")" && pwd)/thread_sanitizer.supp"
+TSAN_OPTIONS="halt_on_error=0 exitcode=0 report_signal_unsafe=0 suppressions=$suppressions log_path=$logs/report ${TSAN_OPTIONS:-}" \
   "$@"
 status=$?
 # The first frame of each access stack that is not the sanitizer's own
