@@ -1,5 +1,7 @@
 #include "shell/shop_log.h"
 
+#include <algorithm>
+
 #include "text/gbk_conversion.h"
 
 namespace tesmira {
@@ -9,8 +11,14 @@ std::string ShopLog::named(std::string_view line) const {
         return std::string(line);
     // The log is UTF-8; the account's name is the marketplace's GBK.
     std::string name = "shop " + std::to_string(shop_->number);
-    if (!shop_->state.accountName.empty())
-        name += " (" + utf8FromGbkReplacing(shop_->state.accountName) + ")";
+    if (!shop_->state.accountName.empty()) {
+        // The name comes from a page: a line break in it must not start a
+        // line of its own in the log.
+        std::string account = utf8FromGbkReplacing(shop_->state.accountName);
+        std::ranges::replace_if(
+            account, [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }, '?');
+        name += " (" + account + ")";
+    }
     return "[" + name + "] " + std::string(line);
 }
 
