@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -27,6 +28,9 @@ public:
     // Every entry the filter selects, newest first, until `visit` says stop.
     virtual void each(const HistoryFilter& filter,
                       const std::function<bool(const JournalEntry&)>& visit) = 0;
+    // The accounts with an attempt in the journal, in byte order: the shops the
+    // history can be filtered by.
+    virtual std::vector<std::string> accounts() = 0;
     // The file the journal lives in; empty for one held in memory.
     virtual std::filesystem::path file() const { return {}; }
 };

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <iterator>
 #include <string>
@@ -397,6 +398,33 @@ void SqliteJournal::select(const HistoryFilter& filter, const std::string& limit
         }
     }
     sqlite3_finalize(statement);
+}
+
+std::vector<std::string> SqliteJournal::accounts() {
+    std::vector<std::string> found;
+    for (const JournalEntry& entry : waiting_)
+        found.push_back(entry.account);
+    if (database_ != nullptr) {
+        // One seek in the index per account, from the last one found: a
+        // journal of a million attempts has a handful of accounts.
+        sqlite3_stmt* next = nullptr;
+        if (sqlite3_prepare_v2(database_, "SELECT min(account) FROM ratings WHERE account > ?", -1,
+                               &next, nullptr) == SQLITE_OK) {
+            std::string after;
+            for (;;) {
+                sqlite3_reset(next);
+                bindText(next, 1, after);
+                if (sqlite3_step(next) != SQLITE_ROW || sqlite3_column_type(next, 0) == SQLITE_NULL)
+                    break;
+                after = columnText(next, 0);
+                found.push_back(after);
+            }
+        }
+        sqlite3_finalize(next);
+    }
+    std::ranges::sort(found);
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    return found;
 }
 
 bool SqliteJournal::intact() {

@@ -50,6 +50,7 @@ public:
                                    int limit) override;
     void each(const HistoryFilter& filter,
               const std::function<bool(const JournalEntry&)>& visit) override;
+    std::vector<std::string> accounts() override;
 
     // SQLite's own check of the whole file: true when it finds nothing wrong.
     bool intact();

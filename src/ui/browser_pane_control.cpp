@@ -135,13 +135,18 @@ void BrowserPaneControl::watchDocuments(
                        std::function<void()> handled)>
         loaded) {
     QObject::connect(
-        view_.page(), &QWebEnginePage::loadFinished, &view_,
-        [this, loaded = std::move(loaded)](bool ok) {
+        view_.page(), &QWebEnginePage::loadingChanged, &view_,
+        [this, loaded = std::move(loaded)](const QWebEngineLoadingInfo& info) {
             // A load that failed keeps the page until one succeeds: its retry
             // or the next refresh.
-            if (!ok)
+            if (info.status() != QWebEngineLoadingInfo::LoadSucceededStatus)
                 return;
-            const std::string address = toGbk(view_.url().toString(QUrl::FullyEncoded));
+            // A load whose end comes after the next one began (the retry page
+            // still loading when its retry is asked for) is not the page
+            // shown: the next one tells its own end.
+            if (info.url() != view_.url())
+                return;
+            const std::string address = toGbk(info.url().toString(QUrl::FullyEncoded));
             // Taken now: a load asked for while this one is read keeps the page.
             const unsigned load = release_ ? release_->latestLoad() : 0;
             // The document is read asynchronously; a pane gone meanwhile has

@@ -1,6 +1,7 @@
 #include "ui/main_window.h"
 
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -8,6 +9,7 @@
 #include <QPainter>
 #include <QShortcut>
 #include <QSignalBlocker>
+#include <QUrl>
 #include <QWindow>
 
 #include "log/diagnostics_archive.h"
@@ -239,6 +241,7 @@ void MainWindow::connectEvents() {
             }
         });
     }
+    trayMenu_.addAction(QStringLiteral("打开日志文件夹"), this, [this] { openLogFolder(); });
     trayMenu_.addAction(QStringLiteral("导出诊断信息"), this, [this] { exportDiagnostics(); });
     trayMenu_.addSeparator();
     trayMenu_.addAction(QStringLiteral("退出"), this, [this] { quitProgram(program_); });
@@ -376,6 +379,8 @@ void MainWindow::present() {
         shopBar_.setTabToolTip(i, fromGbk(activityLine(shops_[i]->shop().state)));
     }
     shopBar_.setVisible(shopCount() > 1);
+    if (history_ && history_->isVisible())
+        history_->showListedOrders();
 }
 
 void MainWindow::showTitleBand() {
@@ -430,9 +435,29 @@ void MainWindow::exportDiagnostics() {
     dialog->open();
 }
 
+void MainWindow::openLogFolder() {
+    // The folder exists once the log wrote a line; a program that could not
+    // write one shows the empty folder all the same.
+    std::error_code ignored;
+    std::filesystem::create_directories(options_.logDirectory, ignored);
+    const QString folder = QString::fromStdString(options_.logDirectory.string());
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
+        tray_.icon().showMessage(QStringLiteral("Tesmira"),
+                                 QStringLiteral("无法打开文件管理器。日志文件夹：%1").arg(folder),
+                                 QSystemTrayIcon::Warning, 5000);
+}
+
 void MainWindow::openHistory() {
-    if (!history_)
-        history_ = std::make_unique<HistoryWindow>(*options_.shop.journal, *options_.shop.clock);
+    if (!history_) {
+        history_ =
+            std::make_unique<HistoryWindow>(*options_.shop.journal, *options_.shop.clock, [this] {
+                std::vector<ListedOrders> listed;
+                for (const Shop* shop : program_.shops)
+                    if (!shop->state.accountName.empty())
+                        listed.push_back(listedOrdersOf(*shop, true));
+                return listed;
+            });
+    }
     history_->show();
     history_->raise();
     history_->activateWindow();

@@ -122,6 +122,8 @@ private:
     void showTrayPicture();
     void askToLogOutShop(int index);
     void exportDiagnostics();
+    // The tray's "打开日志文件夹": the desktop's file manager on the log's folder.
+    void openLogFolder();
     ShopView* shopLabelled(const QString& label);
 };
 

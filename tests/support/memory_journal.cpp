@@ -29,6 +29,15 @@ bool MemoryJournal::confirmed(std::string_view account, std::string_view orderId
     });
 }
 
+std::vector<std::string> MemoryJournal::accounts() {
+    std::vector<std::string> found;
+    for (const JournalEntry& entry : entries)
+        found.push_back(entry.account);
+    std::ranges::sort(found);
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    return found;
+}
+
 std::int64_t MemoryJournal::count(const HistoryFilter& filter) {
     return std::count_if(entries.begin(), entries.end(),
                          [&](const JournalEntry& entry) { return matches(entry, filter); });

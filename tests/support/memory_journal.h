@@ -17,6 +17,7 @@ public:
                                    int limit) override;
     void each(const HistoryFilter& filter,
               const std::function<bool(const JournalEntry&)>& visit) override;
+    std::vector<std::string> accounts() override;
 
     std::vector<JournalEntry> entries;  // in the order recorded
 };

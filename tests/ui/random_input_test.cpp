@@ -1,15 +1,19 @@
-// Seeded random input over the real main window, against a marketplace that
-// answers slowly and now and then not at all: double clicks, right clicks
-// and the order menu's commands, the settings window's saves and its close,
-// hiding into the tray and back, the history window and its export, the
-// tray's pause item, the timers' ticks and the days passing, in any order and
-// at any moment (the order menu's items include the list of buyers rated by
-// hand only); then a
-// close. After every action what the seller reads agrees with the program's
-// facts. The program must come back to its idle loop, end once, post no
-// order twice, post no text but one the seller set, write no file and no
-// journal row without an account, and leave the settings files holding what
-// was saved last.
+// Seeded random input over the real main window with two shops logged in,
+// against a marketplace that answers slowly and now and then not at all:
+// clicks on the shop bar's tabs, double clicks, right clicks and the order
+// menu's commands on the shop shown, the settings windows' saves and their
+// close in either shop, hiding into the tray and back, the history window
+// and its export, the tray's pause item, the ticks of either shop's timers
+// and the days passing, in any order and at any moment (the order menu's
+// items include the list of buyers rated by hand only); then a close. After
+// every action what the seller reads agrees with the program's facts, and
+// each shop's lists hold its own orders only. The program must come back to
+// its idle loop, end once, post no order twice, rate an order only in the
+// session of the shop that owns it and with a text that shop's seller set,
+// send no request that names one shop's order in another's session, write
+// no file and no journal row without an account (nor one under another
+// shop's), and leave each shop's settings files holding what was saved last
+// in its window.
 //
 // TESMIRA_RANDOM_SEEDS (for example "1-40") and TESMIRA_RANDOM_STEPS run
 // more of it than scripts/test does.
@@ -20,13 +24,16 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
+#include <array>
 #include <filesystem>
 #include <map>
 #include <random>
+#include <regex>
 #include <set>
 
 #include "demo_scenario.h"
 #include "desktop_session.h"
+#include "settings/profile_file.h"
 #include "settings/settings_file.h"
 #include "settings/settings_paths.h"
 #include "support/gbk_text.h"
@@ -63,10 +70,18 @@ int stepsPerSeed() {
     return given > 0 ? given : 40;
 }
 
+constexpr int shops = 2;
+
 // The answers of the marketplace: slow where the program waits for them, and
-// now and then reset, so that ratings fail and lookups end early.
+// now and then reset, so that ratings fail and lookups end early. The second
+// shop has orders of its own, fewer and further apart, so that its first
+// reading does not make the run much longer.
 marketsim::Scenario slowAndFaulty(std::mt19937& random) {
     marketsim::Scenario scenario = marketsim::demoScenario(24);
+    scenario.moreShops.push_back(marketsim::shopAccount(1));
+    const std::vector<marketsim::SeedOrder> second =
+        marketsim::Scenario::sampleOrders(12, 0.5, 18, 1);
+    scenario.orders.insert(scenario.orders.end(), second.begin(), second.end());
     for (auto endpoint : {marketsim::Endpoint::orderDetail, marketsim::Endpoint::rateForm,
                           marketsim::Endpoint::ratePost, marketsim::Endpoint::soldOrdersQuery})
         scenario.faults.push_back({endpoint, marketsim::FaultKind::stall});
@@ -79,18 +94,24 @@ marketsim::Scenario slowAndFaulty(std::mt19937& random) {
     return scenario;
 }
 
+// What the seller set in one shop's settings window.
+struct ShopSettings {
+    std::set<std::string> goodTexts{gbk("欢迎光临！")}, badTexts{gbk("互相的！")};
+    std::string lastGood = gbk("欢迎光临！");
+    int lastDays = 5;
+    bool daysSaved = false;
+};
+
 class Seller {
 public:
     Seller(test::DesktopSession& session, std::mt19937& random)
         : session_(session), random_(random) {}
 
-    std::set<std::string> goodTexts{gbk("欢迎光临！")}, badTexts{gbk("互相的！")};
-    std::string lastGood = gbk("欢迎光临！");
-    int lastDays = 5;
-    bool daysSaved = false;
+    // By the shop's place in the bar, which no action changes.
+    std::array<ShopSettings, shops> saved;
 
     void act() {
-        switch (pick(18)) {
+        switch (pick(20)) {
             case 0:
             case 1:
                 doubleClick(window().shownShop().pendingListView());
@@ -111,8 +132,8 @@ public:
                 saveSettings();
                 break;
             case 7:
-                if (window().shownShop().settingsWindow() != nullptr)
-                    window().shownShop().settingsWindow()->close();
+                if (const int shop = someShopWith(&ui::ShopView::settingsWindow); shop >= 0)
+                    window().shopView(shop).settingsWindow()->close();
                 break;
             case 8:
                 QTest::mouseClick(&window().minimizeButton(), Qt::LeftButton);
@@ -124,13 +145,13 @@ public:
                 exportHistory();
                 break;
             case 11:
-                tickIfRunning(window().shownShop().autoRateTimer());
+                tickIfRunning(someShop().autoRateTimer());
                 break;
             case 12:
-                tickIfRunning(window().shownShop().resyncTimer());
+                tickIfRunning(someShop().resyncTimer());
                 break;
             case 13:
-                tickIfRunning(window().shownShop().refreshTimer());
+                tickIfRunning(someShop().refreshTimer());
                 break;
             case 14:
                 session_.clock.advanceSeconds(pick(3) * 86400 + pick(86400));
@@ -140,6 +161,10 @@ public:
                 break;
             case 16:
                 chooseThePauseItem();
+                break;
+            case 17:
+            case 18:
+                showAnotherShop();
                 break;
             default:
                 closePopups();
@@ -152,8 +177,9 @@ public:
     void closeEverything() {
         if (QWidget* menu = QApplication::activePopupWidget())
             menu->close();
-        if (window().shownShop().settingsWindow() != nullptr)
-            window().shownShop().settingsWindow()->close();
+        for (int shop = 0; shop < window().shopCount(); ++shop)
+            if (QWidget* settings = window().shopView(shop).settingsWindow())
+                settings->close();
         // The close box: nothing goes out. Events sent straight to the lists
         // pass the question's modality, so there may be more than one.
         for (QWidget* widget : QApplication::topLevelWidgets())
@@ -175,6 +201,20 @@ private:
 
     ui::MainWindow& window() { return session_.window(); }
     int pick(int below) { return std::uniform_int_distribution<int>(0, below - 1)(random_); }
+    ui::ShopView& someShop() { return window().shopView(pick(window().shopCount())); }
+
+    // One of the shops whose window of this kind is open, shown or not: it
+    // stays over the main window while another shop is shown. -1 for none.
+    template <typename Window>
+    int someShopWith(Window* (ui::ShopView::*windowOf)() const) {
+        std::vector<int> open;
+        for (int shop = 0; shop < window().shopCount(); ++shop) {
+            Window* shown = (window().shopView(shop).*windowOf)();
+            if (shown != nullptr && shown->isVisible())
+                open.push_back(shop);
+        }
+        return open.empty() ? -1 : open[pick(static_cast<int>(open.size()))];
+    }
 
     QTreeWidgetItem* someRow(QTreeWidget& list) {
         if (!list.isVisible() || list.topLevelItemCount() == 0)
@@ -220,25 +260,41 @@ private:
         menu.close();
     }
 
+    // Clicks the tab of a shop other than the one shown, where the bar shows.
+    void showAnotherShop() {
+        QTabBar& bar = window().shopBar();
+        if (!bar.isVisible())
+            return;
+        const int shop = (window().shownIndex() + 1 + pick(bar.count() - 1)) % bar.count();
+        QTest::mouseClick(&bar, Qt::LeftButton, {}, bar.tabRect(shop).center());
+    }
+
+    // Each text names its shop, so that one posted for another shop's order
+    // cannot pass for that shop's own.
     void saveSettings() {
-        auto* settings = qobject_cast<ui::SettingsWindow*>(window().shownShop().settingsWindow());
+        const int shop = someShopWith(&ui::ShopView::settingsWindow);
+        if (shop < 0)
+            return;
+        auto* settings =
+            qobject_cast<ui::SettingsWindow*>(window().shopView(shop).settingsWindow());
         if (settings == nullptr || !settings->isEnabled())
             return;
+        ShopSettings& set = saved.at(shop);
         if (pick(2) == 0) {
-            const QString good = QStringLiteral("好评 %1").arg(++texts_);
+            const QString good = QStringLiteral("第%1店好评 %2").arg(shop + 1).arg(++texts_);
             settings->goodTextBox().setPlainText(good);
-            goodTexts.insert(ui::toGbk(good));
-            lastGood = ui::toGbk(good);
+            set.goodTexts.insert(ui::toGbk(good));
+            set.lastGood = ui::toGbk(good);
         }
         if (pick(2) == 0) {
-            const QString bad = QStringLiteral("差评 %1").arg(++texts_);
+            const QString bad = QStringLiteral("第%1店差评 %2").arg(shop + 1).arg(++texts_);
             settings->badTextBox().setPlainText(bad);
-            badTexts.insert(ui::toGbk(bad));
+            set.badTexts.insert(ui::toGbk(bad));
         }
         const int days = 1 + pick(9);
         settings->autoRateDaysBox().setText(QString::number(days));
-        lastDays = days;
-        daysSaved = true;
+        set.lastDays = days;
+        set.daysSaved = true;
         QTest::mouseClick(&settings->saveSettingsButton(), Qt::LeftButton);
     }
 
@@ -263,8 +319,12 @@ private:
 
     // Bad ratings ask first: the seller rates, cancels, or lets it wait.
     void answerBadRatingQuestion() {
-        auto* question = qobject_cast<ui::BadRatingDialog*>(window().shownShop().badRatingDialog());
-        if (question == nullptr || !question->isVisible())
+        const int shop = someShopWith(&ui::ShopView::badRatingDialog);
+        if (shop < 0)
+            return;
+        auto* question =
+            qobject_cast<ui::BadRatingDialog*>(window().shopView(shop).badRatingDialog());
+        if (question == nullptr)
             return;
         QTest::mouseClick(pick(2) == 0 ? &question->rateButton() : &question->cancelButton(),
                           Qt::LeftButton);
@@ -285,6 +345,77 @@ private:
     }
 };
 
+// Which shop owns each order: 0 the seeded one, N moreShops[N - 1].
+std::map<std::string, int> ownersOf(const marketsim::Scenario& scenario) {
+    std::map<std::string, int> owners;
+    for (const marketsim::SeedOrder& order : scenario.orders)
+        owners[order.orderId] = order.shop;
+    return owners;
+}
+
+// The shop whose session a token names: the marketplace's tokens end in the
+// account's number. -1 for none of them.
+int shopOfToken(const std::string& token, const std::vector<marketsim::Account>& accounts) {
+    for (int shop = 0; shop < static_cast<int>(accounts.size()); ++shop)
+        if (token.ends_with("x" + accounts[shop].numericId))
+            return shop;
+    return -1;
+}
+
+// Each shop's lists hold its own orders only. Empty when they do, else the
+// first row that does not.
+QString rowOfAnotherShop(ui::MainWindow& window, const std::map<std::string, int>& owners) {
+    for (int shop = 0; shop < window.shopCount(); ++shop) {
+        ui::ShopView& view = window.shopView(shop);
+        for (QTreeWidget* list : {&view.pendingListView(), &view.ratedListView()})
+            for (int row = 0; row < list->topLevelItemCount(); ++row) {
+                const std::string order = list->topLevelItem(row)->text(0).toStdString();
+                const auto owner = owners.find(order);
+                if (owner == owners.end() || owner->second != shop)
+                    return QStringLiteral("shop %1's list shows order %2 of %3")
+                        .arg(shop)
+                        .arg(QString::fromStdString(order))
+                        .arg(owner == owners.end() ? QStringLiteral("no shop")
+                                                   : QStringLiteral("shop %1").arg(owner->second));
+            }
+    }
+    return {};
+}
+
+// Every request the marketplace took: one shop's session at most, and no
+// order of another shop's (nor any order without a session). Empty when all
+// holds, else the first that does not.
+QString requestCrossingShops(marketsim::Marketplace& marketplace,
+                             const std::map<std::string, int>& owners,
+                             const std::vector<marketsim::Account>& accounts) {
+    const std::regex orderNumber("3[0-9]{15}");
+    for (const marketsim::LoggedRequest& request : marketplace.log().requests()) {
+        std::set<int> sessions;
+        for (const auto& [name, value] : request.cookies)
+            if (name == "_tb_sess")
+                sessions.insert(shopOfToken(value, accounts));
+        if (sessions.size() > 1)
+            return QStringLiteral("%1 carries the sessions of several shops")
+                .arg(QString::fromStdString(request.path()));
+        const std::string named = request.target + " " + request.body;
+        for (auto found = std::sregex_iterator(named.begin(), named.end(), orderNumber);
+             found != std::sregex_iterator(); ++found) {
+            const auto owner = owners.find(found->str());
+            if (owner == owners.end())
+                continue;
+            if (sessions.empty() || *sessions.begin() != owner->second)
+                return QStringLiteral("%1 names shop %2's order %3 in %4")
+                    .arg(QString::fromStdString(request.path()))
+                    .arg(owner->second)
+                    .arg(QString::fromStdString(owner->first))
+                    .arg(sessions.empty()
+                             ? QStringLiteral("no session")
+                             : QStringLiteral("shop %1's session").arg(*sessions.begin()));
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 class RandomInput : public QObject {
@@ -304,16 +435,32 @@ private slots:
 private:
     void runSeed(int seed) {
         std::mt19937 random(static_cast<unsigned>(seed));
-        test::DesktopSession session(slowAndFaulty(random));
+        const marketsim::Scenario scenario = slowAndFaulty(random);
+        const std::map<std::string, int> owners = ownersOf(scenario);
+        const std::vector<marketsim::Account> accounts = scenario.accounts();
+        test::DesktopSession session(scenario);
+        ui::MainWindow& window = session.window();
         QVERIFY(session.awaitLoginForm(30000));
         QCOMPARE(session.status(), QStringLiteral("请登录卖家帐号，自动评价尚未开始。"));
         session.logInThroughThePane();
-        QTRY_VERIFY_WITH_TIMEOUT(session.window().settingsButton().isEnabled(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(window.settingsButton().isEnabled(), 30000);
+        // The second shop comes with 添加店铺 and logs in through its own
+        // pane while the first still reads its orders.
+        QTest::mouseClick(&window.addShopButton(), Qt::LeftButton);
+        QCOMPARE(window.shopCount(), shops);
+        QCOMPARE(window.shownIndex(), 1);
+        ui::ShopView& second = window.shopView(1);
+        QVERIFY(test::DesktopSession::awaitLoginForm(second, 60000));
+        test::DesktopSession::logInThroughThePane(second, accounts[1]);
+        QTRY_VERIFY_WITH_TIMEOUT(second.settingsEnabled(), 30000);
+        QVERIFY(window.settingsButton().isEnabled());
 
         Seller seller(session, random);
         for (int step = 0; step < stepsPerSeed(); ++step) {
             seller.act();
-            const QString wrong = test::disagreement(session);
+            QString wrong = test::disagreement(session);
+            if (wrong.isEmpty())
+                wrong = rowOfAnotherShop(window, owners);
             QVERIFY2(
                 wrong.isEmpty(),
                 qPrintable(QStringLiteral("seed %1, step %2: %3").arg(seed).arg(step).arg(wrong)));
@@ -325,19 +472,28 @@ private:
             seller.closeEverything();
             idle = session.settle(2000);
         }
-        tesmira::HandlerQueue& handlers = session.window().shownShop().handlers();
-        QVERIFY2(idle, qPrintable(QStringLiteral("seed %1: %2 chains, idle %3, status %4")
-                                      .arg(seed)
-                                      .arg(handlers.chains())
-                                      .arg(handlers.idle())
-                                      .arg(session.status())));
+        QStringList shopsLeft;
+        for (int shop = 0; shop < window.shopCount(); ++shop) {
+            tesmira::HandlerQueue& handlers = window.shopView(shop).handlers();
+            shopsLeft << QStringLiteral("shop %1: %2 chains, idle %3, status %4")
+                             .arg(shop)
+                             .arg(handlers.chains())
+                             .arg(handlers.idle())
+                             .arg(window.shopView(shop).statusText().text());
+        }
+        QVERIFY2(
+            idle,
+            qPrintable(
+                QStringLiteral("seed %1: %2").arg(seed).arg(shopsLeft.join(QStringLiteral("; ")))));
 
-        QTest::mouseClick(&session.window().closeButton(), Qt::LeftButton);
+        QTest::mouseClick(&window.closeButton(), Qt::LeftButton);
         QTest::qWait(100);
-        session.window().close();
+        window.close();
         QCOMPARE(session.endRequests, 1);
 
-        // No order posted twice, and none with a text the seller did not set.
+        // No order posted twice; each rating taken in the session of the
+        // shop that owns the order, with a text that shop's seller set; and
+        // no request naming one shop's order in another's session.
         std::map<std::string, int> posts;
         for (const marketsim::LoggedRequest& request : session.marketplace->log().requests())
             if (request.method == "POST" && request.path() == "/remarkBuyer.jhtml")
@@ -345,32 +501,64 @@ private:
         for (const auto& [target, count] : posts)
             QVERIFY2(count == 1, target.c_str());
         for (const marketsim::PostedRating& rating : session.marketplace->site().ratings()) {
-            const auto& allowed = rating.rateValue == "1" ? seller.goodTexts : seller.badTexts;
+            const auto owner = owners.find(rating.orderId);
+            QVERIFY2(owner != owners.end(), rating.orderId.c_str());
+            QVERIFY2(rating.shop == owner->second,
+                     qPrintable(QStringLiteral("seed %1: shop %2's order %3 rated in shop %4's "
+                                               "session")
+                                    .arg(seed)
+                                    .arg(owner->second)
+                                    .arg(QString::fromStdString(rating.orderId))
+                                    .arg(rating.shop)));
+            const ShopSettings& set = seller.saved.at(owner->second);
+            const auto& allowed = rating.rateValue == "1" ? set.goodTexts : set.badTexts;
             QVERIFY2(allowed.count(rating.rateContent) == 1, rating.orderId.c_str());
         }
+        const QString crossing = requestCrossingShops(*session.marketplace, owners, accounts);
+        QVERIFY2(crossing.isEmpty(),
+                 qPrintable(QStringLiteral("seed %1: %2").arg(seed).arg(crossing)));
 
-        // Nothing written without an account, and the last save stands.
+        // Nothing written without an account, nor recorded under another
+        // shop's, and each shop's last save stands.
         for (const auto& entry : std::filesystem::directory_iterator(session.settings.path())) {
             const std::string name = entry.path().filename().string();
             QVERIFY2(!name.starts_with("_") && name != ".ini", name.c_str());
         }
         tesmira::HistoryFilter all;
-        for (const tesmira::JournalEntry& row : session.desktop->journal().page(all, 0, 100000))
+        for (const tesmira::JournalEntry& row : session.desktop->journal().page(all, 0, 100000)) {
             QVERIFY(!row.account.empty());
-        const std::string account = gbk("星光小店");
-        const auto goodFile = tesmira::accountFilePath(session.settings.path(), account,
-                                                       tesmira::gbk::goodTextFileEnding);
-        QVERIFY(goodFile);
-        const std::string savedGood = tesmira::readFileOrEmpty(*goodFile);
-        QVERIFY2(savedGood == seller.lastGood,
-                 qPrintable(QStringLiteral("file %1, typed last %2")
-                                .arg(ui::fromGbk(savedGood), ui::fromGbk(seller.lastGood))));
-        if (seller.daysSaved) {
-            const std::string config =
-                tesmira::readFileOrEmpty(session.settings.path() / "Config.ini");
-            QVERIFY2(
-                config.find("=" + std::to_string(seller.lastDays) + "\r\n") != std::string::npos,
-                config.c_str());
+            const auto owner = owners.find(row.orderId);
+            QVERIFY2(owner != owners.end(), row.orderId.c_str());
+            QVERIFY2(row.account == ui::fromGbk(accounts[owner->second].accountName).toStdString(),
+                     qPrintable(QStringLiteral("seed %1: shop %2's order %3 recorded under %4")
+                                    .arg(seed)
+                                    .arg(owner->second)
+                                    .arg(QString::fromStdString(row.orderId),
+                                         QString::fromStdString(row.account))));
+        }
+        for (int shop = 0; shop < shops; ++shop) {
+            const ShopSettings& set = seller.saved.at(shop);
+            const std::string& account = accounts[shop].accountName;
+            const auto goodFile = tesmira::accountFilePath(session.settings.path(), account,
+                                                           tesmira::gbk::goodTextFileEnding);
+            QVERIFY(goodFile);
+            // The texts themselves stay out of the test's output.
+            QVERIFY2(tesmira::readFileOrEmpty(*goodFile) == set.lastGood,
+                     qPrintable(QStringLiteral("seed %1: shop %2's good text file does not hold "
+                                               "the text saved last in its window")
+                                    .arg(seed)
+                                    .arg(shop)));
+            if (set.daysSaved) {
+                const std::string days =
+                    tesmira::readProfileString(tesmira::configFilePath(session.settings.path()),
+                                               account, tesmira::gbk::autoRateTimeKey);
+                QVERIFY2(days == std::to_string(set.lastDays),
+                         qPrintable(QStringLiteral("seed %1: shop %2 keeps '%3' days, saved %4")
+                                        .arg(seed)
+                                        .arg(shop)
+                                        .arg(QString::fromStdString(days))
+                                        .arg(set.lastDays)));
+            }
         }
     }
 };
