@@ -87,6 +87,13 @@ TEST_F(Journal, KeepsEveryAttemptAndFindsThemByFilterNewestFirst) {
     EXPECT_EQ(back.source, RatingSource::orderMenu);
     EXPECT_FALSE(back.good);
     EXPECT_EQ(back.outcome, RatingOutcome::refused);
+
+    // The shops the history can be filtered by, each once, a name that is
+    // another's beginning too.
+    EXPECT_EQ(journal.accounts(), (std::vector<std::string>{"星光小店", "隔壁小铺"}));
+    JournalEntry prefix = entry(5000, "星光", "3100000000000015", "b", RatingOutcome::confirmed);
+    ASSERT_TRUE(journal.record(prefix));
+    EXPECT_EQ(journal.accounts(), (std::vector<std::string>{"星光", "星光小店", "隔壁小铺"}));
 }
 
 TEST_F(Journal, AConfirmedRatingIsKnownAfterARestart) {
@@ -164,10 +171,12 @@ TEST_F(Journal, ABusyJournalIsTriedAgainAndKeepsWhatWaits) {
 
     ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-    JournalEntry second = entry(2, "星光小店", "3100000000000002", "x", RatingOutcome::confirmed);
+    JournalEntry second = entry(2, "隔壁小铺", "3100000000000002", "x", RatingOutcome::confirmed);
     EXPECT_TRUE(journal.record(second));
     EXPECT_EQ(journal.waiting(), 1u);
-    EXPECT_TRUE(journal.confirmed("星光小店", "3100000000000002"));
+    EXPECT_TRUE(journal.confirmed("隔壁小铺", "3100000000000002"));
+    EXPECT_EQ(journal.accounts(), (std::vector<std::string>{"星光小店", "隔壁小铺"}))
+        << "the shop of an attempt that waits";
     ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(other);
 
