@@ -10,7 +10,9 @@
 //    the whole process tree (the browser engine's processes included),
 //    against a bare QWebEngineView holding the same page; the same after 500
 //    refresh reloads, against the figure before them; and the processor time
-//    of one refresh reload, against the bare view's reload of the page.
+//    of one refresh reload, against the bare view's reload of the page;
+//  - the same with 2 and 5 shops logged in side by side: what each added
+//    shop costs, against the bare view.
 // `tesmira_desktop_bench tray [RELOADS]` prints the tray's figures alone.
 // The driver runs the simulated marketplace and starts itself again as the
 // measured process, so that each measurement has a process of its own.
@@ -200,7 +202,7 @@ double ratio(long ours, long reference) {
 
 void trayFigures(const char* self, int reloads = 500) {
     const int bareReloads = std::min(reloads, 50);
-    marketsim::Marketplace marketplace(marketsim::demoScenario(20));
+    marketsim::Marketplace marketplace(marketsim::demoScenario(20, 5));
     if (!marketplace.start()) {
         std::fprintf(stderr, "the simulated marketplace does not start\n");
         return;
@@ -208,9 +210,12 @@ void trayFigures(const char* self, int reloads = 500) {
     const TrayFigures bare =
         runHeld(self, {"bare-held", "https://" + marketplace.hosts().homeHost + "/my_taobao.htm",
                        marketplace.caFile(), std::to_string(bareReloads)});
-    const TrayFigures ours = runHeld(
-        self, {"tray", std::to_string(marketplace.port()), std::to_string(marketplace.httpPort()),
-               marketplace.caFile(), std::to_string(reloads)});
+    const auto inTheTray = [&](int shops) {
+        return runHeld(self, {"tray", std::to_string(marketplace.port()),
+                              std::to_string(marketplace.httpPort()), marketplace.caFile(),
+                              std::to_string(reloads), std::to_string(shops)});
+    };
+    const TrayFigures ours = inTheTray(1);
     // Shared pages count once only where the frames can be read.
     const char* counted = ours.byFrame && bare.byFrame
                               ? "pages counted once by physical frame"
@@ -233,6 +238,30 @@ void trayFigures(const char* self, int reloads = 500) {
         "whole process tree (mean of %d); a bare QWebEngineView's reload of the same page "
         "%.3f s (mean of %d): %.2fx\n",
         ours.cpuUs / 1e6, reloads, bare.cpuUs / 1e6, bareReloads, ratio(ours.cpuUs, bare.cpuUs));
+    // Several shops, each with its own profile and pane: what each added
+    // shop costs, against the bare view. The goal holds to anonymous memory;
+    // the tree's unique pages leave out the library pages that any other
+    // WebEngine program maps (this driver among them), so they are printed
+    // beside it only.
+    for (const int shops : {2, 5}) {
+        const TrayFigures several = inTheTray(shops);
+        const auto perShop = [&](long total, long one) {
+            return ratio((total - one) / (shops - 1), bare.anonymousKb);
+        };
+        std::printf(
+            "figure: %d shops hidden in the tray after login: %.1f MB anonymous (%ld "
+            "processes), each shop added %.2fx a bare view, all %.2fx (goals 0.1x, and 1.2x "
+            "for five); unique %.1f MB, beside it only\n",
+            shops, several.anonymousKb / 1024.0, several.processes,
+            perShop(several.anonymousKb, ours.anonymousKb),
+            ratio(several.anonymousKb, bare.anonymousKb), several.uniqueKb / 1024.0);
+        std::printf(
+            "figure: %d shops after %d refresh reloads of each: %.1f MB anonymous, each shop "
+            "added %.2fx a bare view, all %.2fx\n",
+            shops, reloads, several.anonymousAfterKb / 1024.0,
+            perShop(several.anonymousAfterKb, ours.anonymousAfterKb),
+            ratio(several.anonymousAfterKb, bare.anonymousKb));
+    }
 }
 
 int drive(const char* self) {
@@ -290,9 +319,10 @@ int main(int argc, char** argv) {
             say("ended");
             return code;
         }
-        if (mode == "tray" && argc == 7) {
-            const int code = tesmira::bench::programInTheTray(
-                std::atoi(argv[3]), std::atoi(argv[4]), argv[5], std::atoi(argv[6]));
+        if (mode == "tray" && argc == 8) {
+            const int code =
+                tesmira::bench::programInTheTray(std::atoi(argv[3]), std::atoi(argv[4]), argv[5],
+                                                 std::atoi(argv[6]), std::atoi(argv[7]));
             say("ended");
             return code;
         }

@@ -32,15 +32,16 @@ ui::DesktopConfig configFor(int port, int httpPort, const std::string& caFile,
     return config;
 }
 
-void logInOnceTheFormShows(QWebEngineView& pane, std::function<void()> submitted) {
+void logInOnceTheFormShows(QWebEngineView& pane, std::function<void()> submitted, int shop) {
     auto done = std::make_shared<bool>(false);
     QObject::connect(
         pane.page(), &QWebEnginePage::loadFinished,
-        [&pane, done, submitted = std::move(submitted)](bool ok) {
+        [&pane, done, submitted = std::move(submitted), shop](bool ok) {
             if (!ok || !isLoginPage(pane.url()) || *done)
                 return;
             *done = true;
-            const marketsim::Account account;
+            const marketsim::Account account =
+                shop == 0 ? marketsim::Account{} : marketsim::shopAccount(shop);
             // After the page's own switch to the password form has run.
             QTimer::singleShot(200, [&pane, account, submitted] {
                 pane.page()->runJavaScript(QString::fromStdString(

@@ -29,8 +29,9 @@ ui::DesktopConfig configFor(int port, int httpPort, const std::string& caFile,
 void acceptTheMarketplacesCertificates(QWebEnginePage& page, const std::string& caFile);
 
 // Fills and submits the login form the first time the pane shows it, as the
-// seller does, and then calls `submitted`.
-void logInOnceTheFormShows(QWebEngineView& pane, std::function<void()> submitted);
+// seller does, with the simulated marketplace's first shop (or shop number
+// `shop` beside it), and then calls `submitted`.
+void logInOnceTheFormShows(QWebEngineView& pane, std::function<void()> submitted, int shop = 0);
 
 // The session has started and its orders' deadlines are read: the lookup
 // ends by starting the automatic rating's timer. (The status bar's text of

@@ -7,7 +7,9 @@
 // worker thread, in the same run, each in a process of its own. A second
 // reference is the same window left idle for a while after the start: what
 // the loop's own paints (the browser pane's, drawn by software on a machine
-// without a GPU) cost when the program does nothing at all.
+// without a GPU) cost when the program does nothing at all. Then (c) a tick
+// of five shops logged in side by side, each rating its own due orders at
+// once, against the same window idle: at most one frame (16 ms) more.
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -36,6 +38,7 @@ using namespace tesmira::bench;
 
 constexpr double latency = 0.2;  // seconds, every request
 constexpr int dueOrders = 30;
+constexpr int shopsAtOnce = 5;
 constexpr int idleMs = 10000;
 const tesmira::LocalTime marketplaceNow = tesmira::localTimeOf(2026, 12, 11, 9, 0, 0);
 
@@ -123,6 +126,50 @@ void clickDuringTheLookup(tesmira::ui::DesktopProgram& program) {
 
 // --- the measured process: the whole program, logged in through its pane ---
 
+// Five shops logged in one after the other, each added as "添加店铺" adds
+// it; then the window idle, and a tick of every shop at once.
+int measureShops(tesmira::ui::DesktopProgram& program, tesmira::test::FixedClock& clock,
+                 Probe& probe) {
+    tesmira::ui::MainWindow& window = program.window();
+    logInOnceTheFormShows(window.shownShop().loginBrowserView(), [] {});
+    QTimer listed;
+    QObject::connect(&listed, &QTimer::timeout, [&] {
+        tesmira::ui::ShopView& last = window.shopView(window.shopCount() - 1);
+        if (last.shop().state.accountName.empty() || last.autoRateTimer().interval() == 0)
+            return;
+        if (window.shopCount() < shopsAtOnce) {
+            const int next = window.shopCount();
+            logInOnceTheFormShows(
+                window.addShop().loginBrowserView(), [] {}, next);
+            return;
+        }
+        listed.stop();
+        window.showShop(0);
+        probe.arm();
+        QEventLoop idle;
+        QTimer::singleShot(idleMs, &idle, &QEventLoop::quit);
+        idle.exec();
+        say("idle " + std::to_string(probe.disarm()));
+        clock.advanceSeconds(3 * 86400);  // the orders' days left fall under the threshold
+        probe.arm();
+        for (int shop = 0; shop < window.shopCount(); ++shop)
+            window.shopView(shop).autoRateTimer().tickNow();
+        waitUntil([&] {
+            for (int shop = 0; shop < window.shopCount(); ++shop) {
+                tesmira::HandlerQueue& handlers = window.shopView(shop).handlers();
+                if (!handlers.idle() || handlers.chains() != 0)
+                    return false;
+            }
+            return true;
+        });
+        say("longest " + std::to_string(probe.disarm()));
+        QCoreApplication::exit(0);
+    });
+    listed.start(50);
+    program.start();
+    return QApplication::exec();
+}
+
 int measure(const std::string& what, int port, int httpPort, const std::string& caFile, bool held) {
     tesmira::test::TemporaryDirectory settings;
     tesmira::test::FixedClock clock(marketplaceNow);
@@ -130,6 +177,8 @@ int measure(const std::string& what, int port, int httpPort, const std::string& 
     config.exchangesOnUiThread = held;
     tesmira::ui::DesktopProgram program(std::move(config));
     Probe probe;
+    if (what == "shops")
+        return measureShops(program, clock, probe);
     if (what == "start")
         logInOnceTheFormShows(program.window().shownShop().loginBrowserView(),
                               [&] { probe.arm(); });
@@ -191,11 +240,22 @@ struct Measured {
 
 Measured run(const char* self, const std::string& what, bool held) {
     marketsim::Scenario scenario =
-        what == "tick" ? marketsim::Scenario() : marketsim::demoScenario(1000);
+        what == "start" || what == "click" ? marketsim::demoScenario(1000) : marketsim::Scenario();
     if (what == "tick") {  // eight days old: due once three more days pass
         scenario.orders = marketsim::Scenario::sampleOrders(dueOrders, 8, 0);
         for (marketsim::SeedOrder& order : scenario.orders)
             order.buyerRated = false;  // all in the list the tick rates
+    }
+    if (what == "shops") {  // each shop's share of the due orders, its own
+        for (int shop = 0; shop < shopsAtOnce; ++shop) {
+            if (shop > 0)
+                scenario.moreShops.push_back(marketsim::shopAccount(shop));
+            for (marketsim::SeedOrder& order :
+                 marketsim::Scenario::sampleOrders(dueOrders / shopsAtOnce, 8, 0, shop)) {
+                order.buyerRated = false;
+                scenario.orders.push_back(order);
+            }
+        }
     }
     marketsim::Marketplace marketplace(slowMarketplace(std::move(scenario)));
     if (!marketplace.start())
@@ -203,7 +263,7 @@ Measured run(const char* self, const std::string& what, bool held) {
     Child child = spawnSelf(
         self, {what, std::to_string(marketplace.port()), std::to_string(marketplace.httpPort()),
                marketplace.caFile(), held ? "held" : "off"});
-    const std::vector<std::string> lines = linesOf(child, "ended", 1800);
+    const std::vector<std::string> lines = linesOf(child, "ended", 3600);
     finish(child);
     return {valueOf(lines, "longest"), valueOf(lines, "idle"), marketplace.site().ratingCount(),
             valueOf(lines, "click"),   valueOf(lines, "step"), valueOf(lines, "left")};
@@ -221,6 +281,20 @@ void report(const char* self, const std::string& what, const std::string& label)
         label.c_str(), latency * 1e3, held.longestMs, off.longestMs,
         held.longestMs > 0 ? static_cast<double>(off.longestMs) / held.longestMs : -1.0,
         off.longestMs >= 0 && off.longestMs < 100 ? "met" : "NOT met", off.idleMs, rated.c_str());
+    std::fflush(stdout);
+}
+
+// A tick of five shops at once, against the same window idle.
+void reportShops(const char* self) {
+    const Measured off = run(self, "shops", false);
+    const bool met = off.longestMs >= 0 && off.idleMs >= 0 && off.longestMs <= off.idleMs + 16;
+    std::printf(
+        "figure: event loop during a tick of %d shops at once, %d due orders in all, at %.0f ms "
+        "an answer: %ld ms; the same window idle %ld ms: %.2fx (goal the idle figure plus one "
+        "frame, 16 ms, %s); rated %zu\n",
+        shopsAtOnce, dueOrders, latency * 1e3, off.longestMs, off.idleMs,
+        off.idleMs > 0 ? static_cast<double>(off.longestMs) / off.idleMs : -1.0,
+        met ? "met" : "NOT met", off.rated);
     std::fflush(stdout);
 }
 
@@ -256,5 +330,7 @@ int main(int argc, char** argv) {
         report(argv[0], "tick", "a tick of 30 due orders");
     if (only.empty() || only == "click")
         reportClick(argv[0]);
+    if (only.empty() || only == "shops")
+        reportShops(argv[0]);
     return 0;
 }

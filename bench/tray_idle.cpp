@@ -9,6 +9,8 @@
 #include <QWebEngineView>
 #include <chrono>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "child_process.h"
 #include "desktop_child.h"
@@ -114,42 +116,73 @@ private:
 
 }  // namespace
 
-int programInTheTray(int port, int httpPort, const std::string& caFile, int reloads) {
+int programInTheTray(int port, int httpPort, const std::string& caFile, int reloads, int shops) {
     test::TemporaryDirectory settings;
     const test::FixedClock clock(localTimeOf(2026, 12, 11, 9, 0, 0));
     ui::DesktopProgram program(configFor(port, httpPort, caFile, settings.path(), clock));
     ui::MainWindow& window = program.window();
-    QWebEnginePage& page = *window.shownShop().loginBrowserView().page();
-    logInOnceTheFormShows(window.shownShop().loginBrowserView(), [] {});
-    int homeLoads = 0;
-    QObject::connect(&page, &QWebEnginePage::loadFinished, [&](bool ok) {
-        if (ok && isHomePage(page.url()))
-            ++homeLoads;
-    });
-    const auto quiet = [&] { return window.shownShop().handlers().idle() && !page.isLoading(); };
-    // Whatever state the page rests in while hidden, a reload has ended when
-    // it rests so again with the home page read.
-    QWebEnginePage::LifecycleState resting = QWebEnginePage::LifecycleState::Active;
-    int loadsBefore = 0;
+    // Each shop's pane: its home page loads, and the state it rests in.
+    struct Pane {
+        QWebEnginePage* page;
+        int homeLoads = 0, loadsBefore = 0;
+        QWebEnginePage::LifecycleState resting = QWebEnginePage::LifecycleState::Active;
+    };
+    std::vector<std::unique_ptr<Pane>> panes;
+    program.start();
+    const auto watch = [&](ui::ShopView& shop, int number) {
+        auto pane = std::make_unique<Pane>();
+        pane->page = shop.loginBrowserView().page();
+        QObject::connect(pane->page, &QWebEnginePage::loadFinished, [pane = pane.get()](bool ok) {
+            if (ok && isHomePage(pane->page->url()))
+                ++pane->homeLoads;
+        });
+        logInOnceTheFormShows(
+            shop.loginBrowserView(), [] {}, number);
+        panes.push_back(std::move(pane));
+    };
+    const auto quiet = [&] {
+        for (int i = 0; i < window.shopCount(); ++i)
+            if (!window.shopView(i).handlers().idle() || panes[i]->page->isLoading())
+                return false;
+        return true;
+    };
+    const auto started = [&](int i) {
+        return !program.shop(i).state.accountName.empty() &&
+               window.shopView(i).refreshTimer().interval() != 0;
+    };
     Measurement measurement(
         [&] {
-            // The lists are in and the timers run: the session has started.
-            if (program.shop().state.accountName.empty() ||
-                window.shownShop().refreshTimer().interval() == 0 || !quiet())
+            // The lists are in and the timers run: the session has started;
+            // then the next shop is added, until every one has.
+            if (!started(window.shopCount() - 1) || !quiet())
                 return false;
+            if (window.shopCount() < shops) {
+                watch(window.addShop(), window.shopCount());
+                return false;
+            }
             // Where a notification area runs, the minimize button does this.
             window.setWindowVisible(false);
             return true;
         },
         quiet,
         [&] {
-            resting = page.lifecycleState();
-            loadsBefore = homeLoads;
-            window.shownShop().refreshTimer().tickNow();
+            // Whatever state a page rests in while hidden, a reload has ended
+            // when it rests so again with the home page read.
+            for (int i = 0; i < window.shopCount(); ++i) {
+                panes[i]->resting = panes[i]->page->lifecycleState();
+                panes[i]->loadsBefore = panes[i]->homeLoads;
+                window.shopView(i).refreshTimer().tickNow();
+            }
         },
-        [&] { return homeLoads > loadsBefore && quiet() && page.lifecycleState() == resting; },
+        [&] {
+            for (const auto& pane : panes)
+                if (pane->homeLoads <= pane->loadsBefore ||
+                    pane->page->lifecycleState() != pane->resting)
+                    return false;
+            return quiet();
+        },
         reloads);
-    program.start();
+    watch(window.shownShop(), 0);
     return QApplication::exec();
 }
 

@@ -12,7 +12,9 @@ namespace tesmira::bench {
 
 // Lines: "unique KB", "anonymous KB", "processes N", then "cpu-us
 // MICROSECONDS-PER-RELOAD", "unique-after KB", "anonymous-after KB".
-int programInTheTray(int port, int httpPort, const std::string& caFile, int reloads);
+// `shops`: logged in side by side, each added as "添加店铺" adds it; every
+// shop's pane reloads at each refresh.
+int programInTheTray(int port, int httpPort, const std::string& caFile, int reloads, int shops = 1);
 int bareViewHoldingThePage(const QString& address, const std::string& caFile, int reloads);
 
 }  // namespace tesmira::bench

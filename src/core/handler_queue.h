@@ -2,7 +2,7 @@
 // Every handler of the program runs through one HandlerQueue, one at a time,
 // in the order its event came: a click, a menu command, a timer tick, a
 // settings button, a notification of the pane. A handler holds the turn until
-// it ends or waits in one of the places where the design lets other events in
+// it ends or waits in one of the places where the program lets other events in
 // (a pause between requests, a window it opened); the next handler then runs
 // to its end or its own wait, and the waiting one takes its place in line
 // again when its wait is over. While a handler waits for the marketplace it

@@ -232,7 +232,7 @@ Task<void> pendingDoubleClick(Shop& shop, std::string orderId) {
     const RatingAttempt attempt =
         co_await rateOrder(shop, ListRole::pending, orderId, RatingKind::good,
                            RatingSource::doubleClick, std::move(*text));
-    // The first design said nothing of a failed double click.
+    // Earlier versions said nothing of a failed double click.
     say(shop.state.activity, attempt.outcome == RatingOutcome::confirmed
                                  ? std::string(gbk::ratingDoneText)
                                  : ratingFailedText(attempt));

@@ -2,7 +2,7 @@
 // The marketplace's pages by address, as the pane reports it or as a redirect
 // of the program's own requests ends: each test takes the address apart and
 // compares its scheme, host and path with the page's own; the query and the
-// fragment do not count. (The first design looked for the host and path
+// fragment do not count. (Earlier versions looked for the host and path
 // anywhere in the address, so that a foreign page that named one in its
 // query passed for it.)
 

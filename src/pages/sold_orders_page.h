@@ -34,7 +34,7 @@ inline constexpr std::size_t longestName = 128;
 
 // The rows and the page number of a query's answer; none when the answer
 // has no data section. An answer without the "window.data" marker has none:
-// the first design read on from its tenth byte, where no rows stand, and so
+// earlier versions read on from its tenth byte, where no rows stand, and so
 // took a page it could not read for a page of no orders.
 std::optional<SoldOrdersPage> readSoldOrdersPage(std::string_view answer);
 

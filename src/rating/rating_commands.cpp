@@ -68,7 +68,7 @@ Task<void> rateSelectedOrders(Shop& shop, OrderMenuTarget target) {
         }
     }
     // A failed rating keeps its row and the status says how many failed; the
-    // first design dropped such rows and reported them all as rated.
+    // earlier versions dropped such rows and reported them all as rated.
     const Tally tally = co_await rateEach(shop, list, std::move(orders));
     const std::string_view allDone =
         list == ListRole::pending ? gbk::allOrdersRatedText : gbk::badRatingsDoneText;

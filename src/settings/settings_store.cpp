@@ -54,7 +54,7 @@ void noteFault(SharedState& state, std::string_view ending, std::string_view why
 }
 
 // A text the program would post changed is left out, never posted; the
-// first design read raw GBK up to a zero byte, so a text saved as UTF-8
+// earlier versions read raw GBK up to a zero byte, so a text saved as UTF-8
 // went out as those bytes.
 void loadRateText(const std::filesystem::path& directory, SharedState& state, RateKind kind,
                   std::string_view defaultText) {

@@ -4,7 +4,7 @@
 // a host followed by a path anywhere in the address.
 //
 // Only a loaded home page from which the account's profile was read counts
-// as a login: the first design took the navigation to the home page for
+// as a login: earlier versions took the navigation to the home page for
 // one, so that a load that then failed hid the pane, and the page that says
 // why, behind empty lists.
 

@@ -60,7 +60,7 @@ void onBuyerListOpened(Shop& shop, BuyerListForm& form);
 void submitBuyerList(Shop& shop, BuyerListForm& form);
 
 // The threshold the box holds: whole days from 1 to 15, 5 for an empty box;
-// none for anything else ("1.5" among them: the first design's box dropped
+// none for anything else ("1.5" among them: the box of earlier versions dropped
 // the point and saved 15). Below 1 nothing would be rated, and a fraction or
 // more than the 15 days of the rating period would not mean what it says.
 std::optional<std::int32_t> thresholdFromBox(std::string_view text);

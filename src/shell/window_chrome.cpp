@@ -58,7 +58,7 @@ void showOrderMenu(Shop& shop, const OrderMenuTarget& target) {
 }
 
 // The list tested for its selection is the one the menu was opened over; the
-// first design looked at pendingList whatever the list, so copying from
+// earlier versions looked at pendingList whatever the list, so copying from
 // ratedList mostly did nothing.
 void copyOrderNumber(Shop& shop, const OrderMenuTarget& target) {
     if (target.orderIds.size() != 1) {

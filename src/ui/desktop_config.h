@@ -31,7 +31,7 @@ struct DesktopConfig {
     std::string singleInstanceName;
     bool offerAutostart = true;  // the tray's "开机自动启动"; the demo has none
     bool startHidden = false;    // in the tray, where there is one (the session's autostart)
-    // The exchanges wait on the UI thread itself, as the first design did (a
+    // The exchanges wait on the UI thread itself, as earlier versions did (a
     // benchmark's reference); by default they wait on a worker thread.
     bool exchangesOnUiThread = false;
 };

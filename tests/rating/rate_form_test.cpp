@@ -59,7 +59,7 @@ TEST(RatingBody, HasTheHeadAsFoundAndOnePartPerItem) {
         std::string content, value, body;
     };
     const Case cases[] = {
-        {"the design's example", oneItemForm(), gbk("好评"), "1",
+        {"the marketplace's own example", oneItemForm(), gbk("好评"), "1",
          head + item + "1&rateContents1001=%BA%C3%C6%C0"},
         {"an empty text ends the body with the key", oneItemForm(), "", "1",
          head + item + "1&rateContents1001="},
