@@ -14,8 +14,10 @@ namespace tesmira {
 struct PendingColumn {
     static constexpr int orderId = 0, buyerName = 1, dealTime = 2, daysLeft = 3;
 };
+// The rated list shows its orders' deal times and days left too, after the
+// status, so that the seller sees how long a reply to the buyer is possible.
 struct RatedColumn {
-    static constexpr int orderId = 0, buyerName = 1, rateStatus = 2;
+    static constexpr int orderId = 0, buyerName = 1, rateStatus = 2, dealTime = 3, daysLeft = 4;
 };
 
 // Which of the two lists a command acts on.

@@ -88,6 +88,18 @@ std::vector<DueOrder> dueOrders(Shop& shop, std::int64_t now) {
     return due;
 }
 
+// The rated list's days left move on with the clock too; its rows go with
+// the read that no longer lists them.
+void showRatedDaysLeft(Shop& shop) {
+    OrderList& rated = shop.controls.ratedList;
+    for (int i = 0; i < rated.rowCount(); ++i) {
+        const std::string dealTime = rated.cellText(i, RatedColumn::dealTime);
+        if (!dealTime.empty())
+            rated.setCellText(i, RatedColumn::daysLeft,
+                              daysLeftText(shop.controls.clock, readTimeText(dealTime)));
+    }
+}
+
 int paceMs(SharedState& state) {
     return std::uniform_int_distribution<int>(autoRatePaceMinMs, autoRatePaceMaxMs)(state.random);
 }
@@ -120,6 +132,7 @@ Task<TickCount> rateDueOrders(Shop& shop) {
     int attempts = 0;
     TickCount count;
     markRatedByHandOnly(shop);
+    showRatedDaysLeft(shop);
     for (const DueOrder& order : dueOrders(shop, c.clock.now().secondsSinceEpoch)) {
         if (!mayGoOn())
             break;

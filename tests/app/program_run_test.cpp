@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 #include "orders/deadline_lookup.h"
 #include "orders/rating_schedule.h"
@@ -23,6 +24,7 @@
 #include "support/gbk_text.h"
 #include "support/marketplace_fixture.h"
 #include "support/program_fixture.h"
+#include "text/decimal_text.h"
 #include "text/gbk_texts.h"
 
 namespace tesmira {
@@ -115,24 +117,58 @@ TEST_F(ProgramRun, ThreePagesOfOrdersFillTheListsAndTheDeadlines) {
     EXPECT_EQ(pendingList.column(0), pendingIds);
     EXPECT_EQ(ratedList.column(2), std::vector<std::string>(ratedIds.size(), gbk("买家已评价")));
 
+    // One detail page per listed order: the pending list's first, which
+    // automatic rating waits for, then the rated list's.
     const auto details = requestsTo(*marketplace, "/trade/detail/trade_order_detail.htm");
-    EXPECT_EQ(details.size(), pendingIds.size()) << "one detail page per pending order";
-    EXPECT_EQ(loop.pauses, std::vector<int>(pendingIds.size(), 1000));
-    EXPECT_GE(loop.nowMs() - before, 1000 * static_cast<std::int64_t>(pendingIds.size()));
+    const std::size_t listed = pendingIds.size() + ratedIds.size();
+    ASSERT_EQ(details.size(), listed) << "one detail page per listed order";
+    for (std::size_t i = 0; i < details.size(); ++i) {
+        const std::vector<std::string>& ids = i < pendingIds.size() ? pendingIds : ratedIds;
+        EXPECT_TRUE(std::ranges::any_of(ids, [&](const std::string& id) {
+            return details[i].target.ends_with(id);
+        })) << details[i].target;
+    }
+    EXPECT_EQ(loop.pauses, std::vector<int>(listed, 1000));
+    EXPECT_GE(loop.nowMs() - before, 1000 * static_cast<std::int64_t>(listed));
     for (int row = 0; row < pendingList.rowCount(); ++row) {
         EXPECT_FALSE(pendingList.cellText(row, 2).empty());
         EXPECT_TRUE(pendingList.cellText(row, 3).ends_with(gbk("天")));
+    }
+    for (int row = 0; row < ratedList.rowCount(); ++row) {
+        EXPECT_FALSE(ratedList.cellText(row, RatedColumn::dealTime).empty());
+        EXPECT_TRUE(ratedList.cellText(row, RatedColumn::daysLeft).ends_with(gbk("天")));
     }
     const auto shown = [&](std::string_view text) {
         return std::count(statusBar.history.begin(), statusBar.history.end(), gbk(text));
     };
     EXPECT_EQ(shown("正在读取已卖出订单（第 3 页）"), 1);
-    EXPECT_EQ(shown("正在读取评价到期时间（5/" + std::to_string(pendingIds.size()) + "）"), 1);
+    EXPECT_EQ(shown("正在读取评价到期时间（5/" + std::to_string(listed) + "）"), 1);
     EXPECT_EQ(statusBar.parts[1],
               gbk("自动评价运行中：上次读取 09:00，下次读取 09:30，今日已评价 0 个"))
         << "the reading is over: the line says when the next one comes";
     EXPECT_EQ(refreshTimer->interval(), 120000);
     EXPECT_EQ(autoRateTimer->interval(), 60000);
+}
+
+// The rated list's days left follow the clock as the pending list's do: a
+// reply to the buyer's rating stays possible that long.
+TEST_F(ProgramRun, TheRatedListsDaysLeftMoveOnWithTheClock) {
+    startWithOrders();
+    logInThroughThePane();
+    ASSERT_GT(ratedList.rowCount(), 0);
+    std::map<std::string, double> before;
+    for (int row = 0; row < ratedList.rowCount(); ++row)
+        before[ratedList.cellText(row, 0)] =
+            leadingDecimal(ratedList.cellText(row, RatedColumn::daysLeft));
+    loop.advance(12 * 3600 * 1000);
+    ASSERT_GT(ratedList.rowCount(), 0);
+    for (int row = 0; row < ratedList.rowCount(); ++row) {
+        const std::string orderId = ratedList.cellText(row, 0);
+        ASSERT_TRUE(before.contains(orderId));
+        const std::string daysLeft = ratedList.cellText(row, RatedColumn::daysLeft);
+        EXPECT_TRUE(daysLeft.ends_with(gbk("天")));
+        EXPECT_NEAR(before[orderId] - leadingDecimal(daysLeft), 0.5, 0.001) << orderId;
+    }
 }
 
 // Four pending orders whose days left at the first tick are known: it comes

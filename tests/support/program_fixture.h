@@ -48,7 +48,7 @@ protected:
     TemporaryDirectory settings;
     CookieStore cookies;
     MemoryOrderList pendingList{4};
-    MemoryOrderList ratedList{3};
+    MemoryOrderList ratedList{5};
     MemoryStatusBar statusBar;
     std::unique_ptr<MemoryTimer> autoRateTimer;
     std::unique_ptr<MemoryTimer> refreshTimer;

@@ -6,13 +6,16 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDesktopServices>
 #include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QMenu>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTest>
+#include <QUrl>
 #include <QWebEnginePage>
 #include <QWindow>
 
@@ -68,6 +71,7 @@ class SellerDesktop : public QObject {
     std::unique_ptr<QProcess> windowManager, notificationArea;
     test::TemporaryDirectory configHome;  // the session's autostart entries go here
     std::unique_ptr<test::DesktopSession> session;
+    QList<QUrl> filesOpened;  // what the desktop was asked to open
 
     ui::MainWindow& window() { return session->window(); }
 
@@ -604,6 +608,21 @@ private slots:
         QVERIFY(!std::filesystem::exists(entry));
     }
 
+    // The log's folder, in the desktop's file manager (here, the handler the
+    // test stands in for it with).
+    void theTrayMenuOpensTheLogFolder() {
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "fileOpened");
+        const auto stopStandingIn =
+            qScopeGuard([] { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); });
+        for (QAction* action : window().trayMenu().actions())
+            if (action->text() == QStringLiteral("打开日志文件夹"))
+                action->trigger();
+        const std::filesystem::path folder = session->data.path() / "log";
+        QCOMPARE(filesOpened,
+                 QList<QUrl>{QUrl::fromLocalFile(QString::fromStdString(folder.string()))});
+        QVERIFY(std::filesystem::is_directory(folder));
+    }
+
     void theTrayMenusQuitEndsTheProgramAsTheCloseButtonDoes() {
         QMenu& menu = window().trayMenu();
         QStringList items;
@@ -612,6 +631,7 @@ private slots:
                 items << action->text();
         QCOMPARE(items, (QStringList{QStringLiteral("显示主窗口"), QStringLiteral("评价记录"),
                                      QStringLiteral("暂停自动评价"), QStringLiteral("开机自动启动"),
+                                     QStringLiteral("打开日志文件夹"),
                                      QStringLiteral("导出诊断信息"), QStringLiteral("退出")}));
         const std::vector<tesmira::Cookie> before =
             session->desktop->window().shownShop().cookies().cookies();
@@ -634,6 +654,10 @@ private slots:
         QVERIFY(window().shownShop().handlers().closed());
     }
 
+public slots:
+    void fileOpened(const QUrl& url) { filesOpened << url; }
+
+private slots:
     void cleanupTestCase() {
         session.reset();
         for (auto* process : {notificationArea.get(), windowManager.get()}) {

@@ -146,10 +146,12 @@ private slots:
                     {QStringLiteral("无法连接淘宝：连接被拒绝（自 09:00 起），下次重试 09:01"),
                      false, true});
         QVERIFY(!window.shownShop().pendingListView().isVisible());
-        QVERIFY(test::runScript(window.shownShop().loginBrowserView(),
-                                QStringLiteral("document.body.innerText"))
-                    .toString()
-                    .contains(QStringLiteral("重试")));
+        // The retry page, once the pane has drawn it in place of the failed load.
+        QTRY_VERIFY_WITH_TIMEOUT(test::runScript(window.shownShop().loginBrowserView(),
+                                                 QStringLiteral("document.body.innerText"))
+                                     .toString()
+                                     .contains(QStringLiteral("重试")),
+                                 pageLoad);
 
         QVERIFY(session.marketplace->start(session.port, session.httpPort));
         window.shownShop().paneRetryTimer().tickNow();
