@@ -72,6 +72,9 @@ int programStart(int port, int httpPort, const std::string& caFile) {
     tesmira::test::TemporaryDirectory settings;
     tesmira::ui::DesktopProgram program(
         configFor(port, httpPort, caFile, settings.path(), tesmira::systemClock()));
+    // The shop and its pane are made at the start; its load ends no sooner
+    // than the event loop runs.
+    program.start();
     QWebEngineView& pane = program.window().shownShop().loginBrowserView();
     QObject::connect(pane.page(), &QWebEnginePage::loadFinished, [&](bool ok) {
         if (ok && isLoginPage(pane.url())) {
@@ -79,7 +82,6 @@ int programStart(int port, int httpPort, const std::string& caFile) {
             QCoreApplication::exit(0);
         }
     });
-    program.start();
     return QApplication::exec();
 }
 
@@ -89,6 +91,7 @@ int session(int port, int httpPort, const std::string& caFile) {
     tesmira::test::TemporaryDirectory settings;
     const tesmira::test::FixedClock clock(tesmira::localTimeOf(2026, 12, 11, 9, 0, 0));
     tesmira::ui::DesktopProgram program(configFor(port, httpPort, caFile, settings.path(), clock));
+    program.start();
     bool loggingIn = false;
     logInOnceTheFormShows(program.window().shownShop().loginBrowserView(),
                           [&] { loggingIn = true; });
@@ -132,7 +135,6 @@ int session(int port, int httpPort, const std::string& caFile) {
         QCoreApplication::exit(0);
     });
     done.start(50);
-    program.start();
     return QApplication::exec();
 }
 

@@ -166,7 +166,6 @@ int measureShops(tesmira::ui::DesktopProgram& program, tesmira::test::FixedClock
         QCoreApplication::exit(0);
     });
     listed.start(50);
-    program.start();
     return QApplication::exec();
 }
 
@@ -176,6 +175,9 @@ int measure(const std::string& what, int port, int httpPort, const std::string& 
     tesmira::ui::DesktopConfig config = configFor(port, httpPort, caFile, settings.path(), clock);
     config.exchangesOnUiThread = held;
     tesmira::ui::DesktopProgram program(std::move(config));
+    // The shop and its pane are made at the start; no load ends before the
+    // event loop runs.
+    program.start();
     Probe probe;
     if (what == "shops")
         return measureShops(program, clock, probe);
@@ -190,7 +192,6 @@ int measure(const std::string& what, int port, int httpPort, const std::string& 
             clickDuringTheLookup(program);
             QCoreApplication::exit(0);
         });
-        program.start();
         return QApplication::exec();
     }
 
@@ -217,7 +218,6 @@ int measure(const std::string& what, int port, int httpPort, const std::string& 
         QCoreApplication::exit(0);
     });
     listed.start(50);
-    program.start();
     return QApplication::exec();
 }
 

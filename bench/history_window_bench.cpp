@@ -1,6 +1,7 @@
 // The history window on a journal of a million rating attempts: opening it
 // (to its first painted rows) and scrolling to its end (goal under 1 s each),
-// against one page of 200 rows read from the journal alone.
+// and its charts counted again from the journal and drawn (goal under
+// 0.2 s), against one page of 200 rows read from the journal alone.
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -77,6 +78,16 @@ int main(int argc, char** argv) {
     const bool atEnd = window.table().verticalScrollBar()->value() ==
                        window.table().verticalScrollBar()->maximum();
 
+    // The charts' tab: both counted again from the journal, then drawn.
+    PaintCounter chartPaints;
+    window.ratingsChart().installEventFilter(&chartPaints);
+    window.tabs().setCurrentIndex(1);
+    untilPainted(chartPaints);
+    timer.restart();
+    window.refresh();
+    untilPainted(chartPaints);
+    const double chartSeconds = timer.nsecsElapsed() / 1e9;
+
     std::printf(
         "figure: the history window on %d attempts opens in %.3f s (goal under 1 s) %s, %.1fx "
         "one page of %zu rows read alone (%.1f ms)\n",
@@ -87,5 +98,9 @@ int main(int argc, char** argv) {
         "page%s\n",
         scrollSeconds, scrollSeconds < 1 && atEnd ? "met" : "NOT met", scrollSeconds / pageSeconds,
         atEnd ? "" : " (the end was not reached)");
+    std::printf(
+        "figure: its charts, the last 30 days counted again from the journal and drawn, take "
+        "%.3f s (goal under 0.2 s) %s, %.1fx that page\n",
+        chartSeconds, chartSeconds < 0.2 ? "met" : "NOT met", chartSeconds / pageSeconds);
     return 0;
 }
