@@ -74,13 +74,13 @@ constexpr int shops = 2;
 
 // The answers of the marketplace: slow where the program waits for them, and
 // now and then reset, so that ratings fail and lookups end early. The second
-// shop has orders of its own, fewer and further apart, so that its first
-// reading does not make the run much longer.
+// shop has orders of its own: fewer, so that its first reading keeps the run
+// short, and reaching further back, so that it has ratings to send early.
 marketsim::Scenario slowAndFaulty(std::mt19937& random) {
     marketsim::Scenario scenario = marketsim::demoScenario(24);
     scenario.moreShops.push_back(marketsim::shopAccount(1));
     const std::vector<marketsim::SeedOrder> second =
-        marketsim::Scenario::sampleOrders(12, 0.5, 18, 1);
+        marketsim::Scenario::sampleOrders(12, 1, 20, 1);
     scenario.orders.insert(scenario.orders.end(), second.begin(), second.end());
     for (auto endpoint : {marketsim::Endpoint::orderDetail, marketsim::Endpoint::rateForm,
                           marketsim::Endpoint::ratePost, marketsim::Endpoint::soldOrdersQuery})
@@ -111,7 +111,7 @@ public:
     std::array<ShopSettings, shops> saved;
 
     void act() {
-        switch (pick(20)) {
+        switch (pick(21)) {
             case 0:
             case 1:
                 doubleClick(window().shownShop().pendingListView());
@@ -129,41 +129,42 @@ public:
                 QTest::mouseClick(&window().settingsButton(), Qt::LeftButton);
                 break;
             case 6:
+            case 7:
                 saveSettings();
                 break;
-            case 7:
+            case 8:
                 if (const int shop = someShopWith(&ui::ShopView::settingsWindow); shop >= 0)
                     window().shopView(shop).settingsWindow()->close();
                 break;
-            case 8:
+            case 9:
                 QTest::mouseClick(&window().minimizeButton(), Qt::LeftButton);
                 break;
-            case 9:
+            case 10:
                 emit window().trayIcon().icon().activated(QSystemTrayIcon::Trigger);
                 break;
-            case 10:
+            case 11:
                 exportHistory();
                 break;
-            case 11:
+            case 12:
                 tickIfRunning(someShop().autoRateTimer());
                 break;
-            case 12:
+            case 13:
                 tickIfRunning(someShop().resyncTimer());
                 break;
-            case 13:
+            case 14:
                 tickIfRunning(someShop().refreshTimer());
                 break;
-            case 14:
+            case 15:
                 session_.clock.advanceSeconds(pick(3) * 86400 + pick(86400));
                 break;
-            case 15:
+            case 16:
                 answerBadRatingQuestion();
                 break;
-            case 16:
+            case 17:
                 chooseThePauseItem();
                 break;
-            case 17:
             case 18:
+            case 19:
                 showAnotherShop();
                 break;
             default:
@@ -202,17 +203,16 @@ private:
     ui::MainWindow& window() { return session_.window(); }
     int pick(int below) { return std::uniform_int_distribution<int>(0, below - 1)(random_); }
     ui::ShopView& someShop() { return window().shopView(pick(window().shopCount())); }
+    static bool isOpen(const QWidget* opened) { return opened != nullptr && opened->isVisible(); }
 
     // One of the shops whose window of this kind is open, shown or not: it
     // stays over the main window while another shop is shown. -1 for none.
     template <typename Window>
     int someShopWith(Window* (ui::ShopView::*windowOf)() const) {
         std::vector<int> open;
-        for (int shop = 0; shop < window().shopCount(); ++shop) {
-            Window* shown = (window().shopView(shop).*windowOf)();
-            if (shown != nullptr && shown->isVisible())
+        for (int shop = 0; shop < window().shopCount(); ++shop)
+            if (isOpen((window().shopView(shop).*windowOf)()))
                 open.push_back(shop);
-        }
         return open.empty() ? -1 : open[pick(static_cast<int>(open.size()))];
     }
 
@@ -272,9 +272,15 @@ private:
     // Each text names its shop, so that one posted for another shop's order
     // cannot pass for that shop's own.
     void saveSettings() {
-        const int shop = someShopWith(&ui::ShopView::settingsWindow);
-        if (shop < 0)
-            return;
+        int shop = someShopWith(&ui::ShopView::settingsWindow);
+        if (shop < 0) {
+            // None is open: the seller opens the shown shop's first.
+            ui::ShopView& shown = window().shownShop();
+            QTest::mouseClick(&window().settingsButton(), Qt::LeftButton);
+            if (!QTest::qWaitFor([&] { return isOpen(shown.settingsWindow()); }, 2000))
+                return;  // its turn has not come yet; it opens later
+            shop = window().shownIndex();
+        }
         auto* settings =
             qobject_cast<ui::SettingsWindow*>(window().shopView(shop).settingsWindow());
         if (settings == nullptr || !settings->isEnabled())
@@ -440,20 +446,27 @@ private:
         const std::vector<marketsim::Account> accounts = scenario.accounts();
         test::DesktopSession session(scenario);
         ui::MainWindow& window = session.window();
-        QVERIFY(session.awaitLoginForm(30000));
-        QCOMPARE(session.status(), QStringLiteral("请登录卖家帐号，自动评价尚未开始。"));
-        session.logInThroughThePane();
-        QTRY_VERIFY_WITH_TIMEOUT(window.settingsButton().isEnabled(), 30000);
-        // The second shop comes with 添加店铺 and logs in through its own
-        // pane while the first still reads its orders.
+        ui::ShopView& first = window.shopView(0);
+        // A second shop comes with 添加店铺 as soon as the window shows,
+        // waiting for its login as the first does. The seller logs in
+        // through its pane, shown at once, then through the first one's
+        // after a click on its tab, while the second reads its orders.
         QTest::mouseClick(&window.addShopButton(), Qt::LeftButton);
         QCOMPARE(window.shopCount(), shops);
         QCOMPARE(window.shownIndex(), 1);
         ui::ShopView& second = window.shopView(1);
+        for (ui::ShopView* shop : {&first, &second})
+            QCOMPARE(shop->statusText().text(),
+                     QStringLiteral("请登录卖家帐号，自动评价尚未开始。"));
         QVERIFY(test::DesktopSession::awaitLoginForm(second, 60000));
         test::DesktopSession::logInThroughThePane(second, accounts[1]);
         QTRY_VERIFY_WITH_TIMEOUT(second.settingsEnabled(), 30000);
-        QVERIFY(window.settingsButton().isEnabled());
+        QTest::mouseClick(&window.shopBar(), Qt::LeftButton, {},
+                          window.shopBar().tabRect(0).center());
+        QCOMPARE(window.shownIndex(), 0);
+        QVERIFY(test::DesktopSession::awaitLoginForm(first, 60000));
+        test::DesktopSession::logInThroughThePane(first, accounts[0]);
+        QTRY_VERIFY_WITH_TIMEOUT(window.settingsButton().isEnabled(), 30000);
 
         Seller seller(session, random);
         for (int step = 0; step < stepsPerSeed(); ++step) {
