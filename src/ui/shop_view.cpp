@@ -1,5 +1,6 @@
 #include "ui/shop_view.h"
 
+#include <QHeaderView>
 #include <QPixmap>
 #include <QWebEngineCookieStore>
 #include <QWebEngineSettings>
@@ -78,9 +79,9 @@ ShopView::ShopView(const ShopSetup& setup, Program& program, ProgramWindow& wind
                                   {QStringLiteral("确认收货时间"), 130, Qt::AlignLeft},
                                   {QStringLiteral("到期天数"), 60, Qt::AlignCenter}}),
       ratedList_(ratedView_, {{QStringLiteral("订单编号"), 120, Qt::AlignLeft},
-                              {QStringLiteral("买家名称"), 70, Qt::AlignLeft},
-                              {QStringLiteral("评价状态"), 56, Qt::AlignLeft},
-                              {QStringLiteral("确认收货时间"), 118, Qt::AlignLeft},
+                              {QStringLiteral("买家名称"), 90, Qt::AlignLeft},
+                              {QStringLiteral("评价状态"), 64, Qt::AlignLeft},
+                              {QStringLiteral("确认收货时间"), 124, Qt::AlignLeft},
                               {QStringLiteral("到期天数"), 56, Qt::AlignCenter}}),
       status_(statusFixedPart_, statusPart_),
       autoRateTimer_(handlers_, [this] { return autoRateTick(*shop_); }),
@@ -158,6 +159,9 @@ void ShopView::layOut() {
     }
     fitOrderNumbers(pendingView_, PendingColumn::buyerName);
     fitOrderNumbers(ratedView_, RatedColumn::buyerName);
+    // The days a reply to the buyer is still possible, where the narrower
+    // list shows them without a scroll; the deal time goes last.
+    ratedView_.header()->moveSection(RatedColumn::daysLeft, RatedColumn::rateStatus);
 
     // A status bar keeps to the bottom of its window: 20 pixels high at the
     // foot of the 640.
