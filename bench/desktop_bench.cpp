@@ -204,7 +204,9 @@ double ratio(long ours, long reference) {
 
 void trayFigures(const char* self, int reloads = 500) {
     const int bareReloads = std::min(reloads, 50);
-    marketsim::Marketplace marketplace(marketsim::demoScenario(20, 5));
+    marketsim::Scenario scenario = marketsim::demoScenario(20, 5);
+    scenario.backendThreads = 256;  // five shops' connections kept alive at once
+    marketsim::Marketplace marketplace(std::move(scenario));
     if (!marketplace.start()) {
         std::fprintf(stderr, "the simulated marketplace does not start\n");
         return;

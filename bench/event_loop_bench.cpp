@@ -247,6 +247,7 @@ Measured run(const char* self, const std::string& what, bool held) {
             order.buyerRated = false;  // all in the list the tick rates
     }
     if (what == "shops") {  // each shop's share of the due orders, its own
+        scenario.backendThreads = 256;
         for (int shop = 0; shop < shopsAtOnce; ++shop) {
             if (shop > 0)
                 scenario.moreShops.push_back(marketsim::shopAccount(shop));

@@ -57,11 +57,9 @@ bool Marketplace::start(int port, int httpPort) {
 
     // Hosts carry the port, so they are known only once the front door is open:
     // the site is made then, and the backend routes to it through this pointer.
-    // Each kept-alive connection holds a thread of the backend for as long as
-    // it stays open: several shops' browser panes and clients keep dozens
-    // open at once, and a request finding every thread held would wait past
-    // the program's time-out.
-    servers->backend.new_task_queue = [] { return new httplib::ThreadPool(256); };
+    servers->backend.new_task_queue = [threads = initial_.backendThreads] {
+        return new httplib::ThreadPool(static_cast<std::size_t>(threads));
+    };
     servers->backend.set_tcp_nodelay(true);
     servers->backend.set_keep_alive_max_count(1000000);
     servers->backend.set_keep_alive_timeout(300);

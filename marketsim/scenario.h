@@ -117,6 +117,11 @@ struct Scenario {
     std::vector<FaultRule> faults;
     double stallSeconds = 5;
     double dripSeconds = 1;  // between two bytes of a slowDrip answer
+    // The backend's threads. Each kept-alive connection holds one for as
+    // long as it stays open: five shops' panes and clients at once keep more
+    // than the usual number open, and a request finding every thread held
+    // waits past the program's time-out.
+    int backendThreads = 32;
     // From the Nth data request on (sold-orders query, order detail), the
     // marketplace wants a verification code until it is answered; 0 never.
     int verificationOnRequest = 0;
