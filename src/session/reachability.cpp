@@ -115,10 +115,17 @@ void paneLoadFailed(Shop& shop, std::string address, ConnectionFailure failure) 
 
 void paneRetryTick(Shop& shop) {
     Activity& activity = shop.state.activity;
-    shop.controls.paneRetryTimer.setInterval(0);
     activity.paneRetryAt = 0;
-    if (!activity.failedAddress.empty())
-        shop.controls.loginBrowser.navigate(activity.failedAddress);
+    if (activity.failedAddress.empty()) {
+        shop.controls.paneRetryTimer.setInterval(0);
+        return;
+    }
+    // The try's load ends in a page, which stops the retries, or in a
+    // failure, which sets the next one. A load that ends in neither (the
+    // retry page still loading took its place) must not end the retries:
+    // the next try is due all the same.
+    shop.controls.paneRetryTimer.setInterval(paneRetryDelayMs(activity.paneRetries + 1));
+    shop.controls.loginBrowser.navigate(activity.failedAddress);
 }
 
 void networkBack(Shop& shop) {

@@ -84,6 +84,23 @@ TEST_F(Reachability, APaneThatCannotLoadShowsWhyTriesAgainAndLoadsTheLoginOnceIt
     EXPECT_FALSE(shop->state.accountName.empty());
 }
 
+// A try whose load reports neither a page nor a failure (another load of the
+// pane took its place) still has the next try due: the retries never stop
+// while the marketplace has not answered.
+TEST_F(Reachability, ARetryWhoseLoadReportsNothingKeepsTheNextTryDue) {
+    start(marketsim::demoScenario(3));
+    marketplace->stop();
+    pane->navigate("https://" + shop->hosts.homeHost + "/my_taobao.htm");
+    loop.runEvents();
+    ASSERT_EQ(paneRetryTimer->interval(), 10000);
+    paneRetryTick(*shop);  // its load not run yet, as if it never ended
+    EXPECT_EQ(paneRetryTimer->interval(), 30000);
+    EXPECT_EQ(pane->navigations.back(), "https://" + shop->hosts.homeHost + "/my_taobao.htm");
+    loop.runEvents();  // the load fails after all: the same schedule
+    EXPECT_EQ(paneRetryTimer->interval(), 30000);
+    EXPECT_EQ(shop->state.activity.paneRetries, 2);
+}
+
 // Behind a running session the pane's page stays behind the lists: the
 // state line and the tray say what is wrong.
 TEST_F(Reachability, ARunningSessionCutOffKeepsItsListsInFrontAndSaysWhy) {

@@ -137,10 +137,13 @@ private slots:
         seller.sees("unreachable at start",
                     {QStringLiteral("无法连接淘宝：连接被拒绝（自 09:00 起），下次重试 09:00"),
                      false, true});
+        // Each try fails in its turn, and the next one comes later.
+        const tesmira::Activity& activity = window.shownShop().shop().state.activity;
         for (const int next : {30000, 60000}) {
+            const int failures = activity.paneRetries;
             window.shownShop().paneRetryTimer().tickNow();
-            QTRY_COMPARE_WITH_TIMEOUT(window.shownShop().paneRetryTimer().interval(), next,
-                                      pageLoad);
+            QTRY_COMPARE_WITH_TIMEOUT(activity.paneRetries, failures + 1, pageLoad);
+            QCOMPARE(window.shownShop().paneRetryTimer().interval(), next);
         }
         seller.sees("past two retries",
                     {QStringLiteral("无法连接淘宝：连接被拒绝（自 09:00 起），下次重试 09:01"),
