@@ -1,5 +1,6 @@
 #include "ui/chart_frame.h"
 
+#include <QToolTip>
 #include <algorithm>
 #include <cmath>
 
@@ -67,6 +68,17 @@ int barAt(const QRect& plot, int count, int x) {
         return -1;
     const int index = static_cast<int>((x - plot.left()) * count / std::max(1, plot.width()));
     return std::clamp(index, 0, count - 1);
+}
+
+QString dayText(LocalTime day) {
+    return QString::fromStdString(timeText(day).substr(5, 5));
+}
+
+void showFigures(QWidget& chart, QPoint globalAt, const QString& figures) {
+    if (figures.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(globalAt, figures, &chart);
 }
 
 }  // namespace tesmira::ui::chart

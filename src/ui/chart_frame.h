@@ -8,7 +8,10 @@
 #include <QPainter>
 #include <QRect>
 #include <QString>
+#include <QWidget>
 #include <functional>
+
+#include "text/local_time.h"
 
 namespace tesmira::ui::chart {
 
@@ -36,5 +39,11 @@ QRectF barRect(const QRect& plot, int index, int count, double from, double to, 
 
 // The bar under `x`, or -1.
 int barAt(const QRect& plot, int count, int x);
+
+// A day as the charts label it: MM-DD.
+QString dayText(LocalTime day);
+
+// What a hover over a chart shows: `figures` as its tip, none when empty.
+void showFigures(QWidget& chart, QPoint globalAt, const QString& figures);
 
 }  // namespace tesmira::ui::chart

@@ -1,7 +1,6 @@
 #include "ui/due_chart.h"
 
 #include <QMouseEvent>
-#include <QToolTip>
 #include <algorithm>
 
 #include "ui/chart_frame.h"
@@ -10,10 +9,6 @@ namespace tesmira::ui {
 namespace {
 
 constexpr std::int64_t secondsPerDay = 86400;
-
-QString dayText(LocalTime day) {
-    return QString::fromStdString(timeText(day).substr(5, 5));  // MM-DD
-}
 
 }  // namespace
 
@@ -34,14 +29,15 @@ QString DueChart::figuresAt(QPoint at) const {
     if (index < 0 || !chart::plotArea(size()).adjusted(0, -28, 0, 26).contains(at))
         return {};
     const DueDay& day = due_.days[index];
-    QString figures = QStringLiteral("%1 到期：%2 个订单").arg(dayText(day.day)).arg(day.orders);
+    QString figures =
+        QStringLiteral("%1 到期：%2 个订单").arg(chart::dayText(day.day)).arg(day.orders);
     // With one threshold, the day automatic rating takes them: that many
     // days before their end, or at the next tick for those already under it.
     if (day.orders > 0 && thresholds_.size() == 1 && thresholds_.front() > 0) {
         const LocalTime rated{day.day.secondsSinceEpoch - thresholds_.front() * secondsPerDay};
         figures += rated <= startOfDay(now_)
                        ? QStringLiteral("，下次自动评价时评价")
-                       : QStringLiteral("，约 %1 自动评价").arg(dayText(rated));
+                       : QStringLiteral("，约 %1 自动评价").arg(chart::dayText(rated));
     }
     return figures;
 }
@@ -55,7 +51,7 @@ void DueChart::paintEvent(QPaintEvent*) {
     const int top = chart::scaleTop(most);
     chart::drawFrame(
         painter, size(), QStringLiteral("未评价订单的到期日（未来 15 天）"), top,
-        [this](int index) { return dayText(due_.days[index].day); }, dueDaysShown, 2);
+        [this](int index) { return chart::dayText(due_.days[index].day); }, dueDaysShown, 2);
     const QRect plot = chart::plotArea(size());
     for (int index = 0; index < dueDaysShown; ++index) {
         if (due_.days[index].orders > 0)
@@ -85,11 +81,8 @@ void DueChart::paintEvent(QPaintEvent*) {
 }
 
 void DueChart::mouseMoveEvent(QMouseEvent* event) {
-    const QString figures = figuresAt(event->position().toPoint());
-    if (figures.isEmpty())
-        QToolTip::hideText();
-    else
-        QToolTip::showText(event->globalPosition().toPoint(), figures, this);
+    chart::showFigures(*this, event->globalPosition().toPoint(),
+                       figuresAt(event->position().toPoint()));
 }
 
 }  // namespace tesmira::ui

@@ -1,20 +1,11 @@
 #include "ui/ratings_chart.h"
 
 #include <QMouseEvent>
-#include <QToolTip>
 #include <algorithm>
 
 #include "ui/chart_frame.h"
 
 namespace tesmira::ui {
-namespace {
-
-QString dayText(LocalTime day) {
-    return QString::fromStdString(timeText(day).substr(5, 5));  // MM-DD
-}
-
-}  // namespace
-
 RatingsChart::RatingsChart(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
     setMinimumHeight(180);
@@ -31,7 +22,7 @@ QString RatingsChart::figuresAt(QPoint at) const {
         return {};
     const RatingDay& day = days_[index];
     return QStringLiteral("%1：好评 %2，差评 %3，失败 %4")
-        .arg(dayText(day.day))
+        .arg(chart::dayText(day.day))
         .arg(day.goodConfirmed)
         .arg(day.badConfirmed)
         .arg(day.failed);
@@ -46,7 +37,7 @@ void RatingsChart::paintEvent(QPaintEvent*) {
     const int top = chart::scaleTop(most);
     chart::drawFrame(
         painter, size(), QStringLiteral("近 30 天的评价"), top,
-        [this](int index) { return dayText(days_[index].day); }, ratingDaysShown, 5);
+        [this](int index) { return chart::dayText(days_[index].day); }, ratingDaysShown, 5);
     const QRect plot = chart::plotArea(size());
     for (int index = 0; index < ratingDaysShown; ++index) {
         const RatingDay& day = days_[index];
@@ -74,11 +65,8 @@ void RatingsChart::paintEvent(QPaintEvent*) {
 }
 
 void RatingsChart::mouseMoveEvent(QMouseEvent* event) {
-    const QString figures = figuresAt(event->position().toPoint());
-    if (figures.isEmpty())
-        QToolTip::hideText();
-    else
-        QToolTip::showText(event->globalPosition().toPoint(), figures, this);
+    chart::showFigures(*this, event->globalPosition().toPoint(),
+                       figuresAt(event->position().toPoint()));
 }
 
 }  // namespace tesmira::ui

@@ -9,6 +9,8 @@
 #include <QWebEnginePage>
 #include <QWindow>
 #include <memory>
+#include <regex>
+#include <set>
 
 #include "settings/open_shops.h"
 #include "shell/activity_line.h"
@@ -153,6 +155,53 @@ QString disagreement(DesktopSession& session) {
         !shown.loginBrowserView().isVisible())
         wrong << QStringLiteral("the pane is hidden before any login");
     return wrong.join(QStringLiteral("; "));
+}
+
+namespace {
+
+// The shop whose session a token names: the marketplace's tokens end in the
+// account's number. -1 for none of them.
+int shopOfToken(const std::string& token, const std::vector<marketsim::Account>& accounts) {
+    for (int shop = 0; shop < static_cast<int>(accounts.size()); ++shop)
+        if (token.ends_with("x" + accounts[shop].numericId))
+            return shop;
+    return -1;
+}
+
+}  // namespace
+
+// Every request the marketplace took: one shop's session at most, and no
+// order of another shop's (nor any order without a session). Empty when all
+// holds, else the first that does not.
+QString requestCrossingShops(marketsim::Marketplace& marketplace,
+                             const std::map<std::string, int>& owners,
+                             const std::vector<marketsim::Account>& accounts) {
+    const std::regex orderNumber("3[0-9]{15}");
+    for (const marketsim::LoggedRequest& request : marketplace.log().requests()) {
+        std::set<int> sessions;
+        for (const auto& [name, value] : request.cookies)
+            if (name == "_tb_sess")
+                sessions.insert(shopOfToken(value, accounts));
+        if (sessions.size() > 1)
+            return QStringLiteral("%1 carries the sessions of several shops")
+                .arg(QString::fromStdString(request.path()));
+        const std::string named = request.target + " " + request.body;
+        for (auto found = std::sregex_iterator(named.begin(), named.end(), orderNumber);
+             found != std::sregex_iterator(); ++found) {
+            const auto owner = owners.find(found->str());
+            if (owner == owners.end())
+                continue;
+            if (sessions.empty() || *sessions.begin() != owner->second)
+                return QStringLiteral("%1 names shop %2's order %3 in %4")
+                    .arg(QString::fromStdString(request.path()))
+                    .arg(owner->second)
+                    .arg(QString::fromStdString(owner->first))
+                    .arg(sessions.empty()
+                             ? QStringLiteral("no session")
+                             : QStringLiteral("shop %1's session").arg(*sessions.begin()));
+        }
+    }
+    return {};
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include <QTreeWidget>
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,6 +77,15 @@ inline bool isLookingUp(const QString& status) {
 inline bool isRunning(const QString& status) {
     return status.startsWith(QStringLiteral("自动评价运行中"));
 }
+
+// Every request the marketplace took, against the shops' sessions: one
+// shop's session at most, and no order of another shop's (nor any order
+// without a session). `owners`: each order's shop, an index of `accounts`
+// (the scenario's, the seeded one first). Empty when all holds, else the
+// first request that does not.
+QString requestCrossingShops(marketsim::Marketplace& marketplace,
+                             const std::map<std::string, int>& owners,
+                             const std::vector<marketsim::Account>& accounts);
 
 // Runs `act` on the modal window (or popup menu) that opens next, once it
 // shows. Nothing that opens one waits for it: awaitModal() does.

@@ -28,7 +28,6 @@
 #include <filesystem>
 #include <map>
 #include <random>
-#include <regex>
 #include <set>
 
 #include "demo_scenario.h"
@@ -359,15 +358,6 @@ std::map<std::string, int> ownersOf(const marketsim::Scenario& scenario) {
     return owners;
 }
 
-// The shop whose session a token names: the marketplace's tokens end in the
-// account's number. -1 for none of them.
-int shopOfToken(const std::string& token, const std::vector<marketsim::Account>& accounts) {
-    for (int shop = 0; shop < static_cast<int>(accounts.size()); ++shop)
-        if (token.ends_with("x" + accounts[shop].numericId))
-            return shop;
-    return -1;
-}
-
 // Each shop's lists hold its own orders only. Empty when they do, else the
 // first row that does not.
 QString rowOfAnotherShop(ui::MainWindow& window, const std::map<std::string, int>& owners) {
@@ -384,40 +374,6 @@ QString rowOfAnotherShop(ui::MainWindow& window, const std::map<std::string, int
                         .arg(owner == owners.end() ? QStringLiteral("no shop")
                                                    : QStringLiteral("shop %1").arg(owner->second));
             }
-    }
-    return {};
-}
-
-// Every request the marketplace took: one shop's session at most, and no
-// order of another shop's (nor any order without a session). Empty when all
-// holds, else the first that does not.
-QString requestCrossingShops(marketsim::Marketplace& marketplace,
-                             const std::map<std::string, int>& owners,
-                             const std::vector<marketsim::Account>& accounts) {
-    const std::regex orderNumber("3[0-9]{15}");
-    for (const marketsim::LoggedRequest& request : marketplace.log().requests()) {
-        std::set<int> sessions;
-        for (const auto& [name, value] : request.cookies)
-            if (name == "_tb_sess")
-                sessions.insert(shopOfToken(value, accounts));
-        if (sessions.size() > 1)
-            return QStringLiteral("%1 carries the sessions of several shops")
-                .arg(QString::fromStdString(request.path()));
-        const std::string named = request.target + " " + request.body;
-        for (auto found = std::sregex_iterator(named.begin(), named.end(), orderNumber);
-             found != std::sregex_iterator(); ++found) {
-            const auto owner = owners.find(found->str());
-            if (owner == owners.end())
-                continue;
-            if (sessions.empty() || *sessions.begin() != owner->second)
-                return QStringLiteral("%1 names shop %2's order %3 in %4")
-                    .arg(QString::fromStdString(request.path()))
-                    .arg(owner->second)
-                    .arg(QString::fromStdString(owner->first))
-                    .arg(sessions.empty()
-                             ? QStringLiteral("no session")
-                             : QStringLiteral("shop %1's session").arg(*sessions.begin()));
-        }
     }
     return {};
 }
@@ -527,7 +483,7 @@ private:
             const auto& allowed = rating.rateValue == "1" ? set.goodTexts : set.badTexts;
             QVERIFY2(allowed.count(rating.rateContent) == 1, rating.orderId.c_str());
         }
-        const QString crossing = requestCrossingShops(*session.marketplace, owners, accounts);
+        const QString crossing = test::requestCrossingShops(*session.marketplace, owners, accounts);
         QVERIFY2(crossing.isEmpty(),
                  qPrintable(QStringLiteral("seed %1: %2").arg(seed).arg(crossing)));
 

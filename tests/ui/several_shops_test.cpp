@@ -13,7 +13,6 @@
 #include <QSystemTrayIcon>
 #include <QTest>
 #include <map>
-#include <regex>
 
 #include "desktop_session.h"
 #include "settings/open_shops.h"
@@ -99,49 +98,13 @@ void saveShopSettings(const std::filesystem::path& settings, int shops) {
     }
 }
 
-// The shop whose session a token names: the marketplace's tokens end in the
-// account's number.
-int shopOfToken(const std::string& token, int shops) {
-    for (int shop = 0; shop < shops; ++shop)
-        if (token.ends_with("x" + accountOfShop(shop).numericId))
-            return shop;
-    return -1;
-}
-
-// Every request against the shops' sessions: one session at most, and no
-// order of another shop's (nor any order without a session). Empty when all
-// holds, else the first that does not.
-QString requestCrossingShops(marketsim::Marketplace& marketplace, int shops) {
-    std::map<std::string, int> shopOfOrder;
+// Each order's shop, for the check of the requests.
+std::map<std::string, int> ownersOf(int shops) {
+    std::map<std::string, int> owners;
     for (int shop = 0; shop < shops; ++shop)
         for (int i = 0; i < 5; ++i)
-            shopOfOrder[orderIdOf(shop, i)] = shop;
-    const std::regex orderNumber("3[0-9]{15}");
-    for (const marketsim::LoggedRequest& request : marketplace.log().requests()) {
-        std::set<int> sessions;
-        for (const auto& [name, value] : request.cookies)
-            if (name == "_tb_sess")
-                sessions.insert(shopOfToken(value, shops));
-        if (sessions.size() > 1)
-            return QStringLiteral("%1 carries the sessions of several shops")
-                .arg(QString::fromStdString(request.path()));
-        const std::string named = request.target + " " + request.body;
-        for (auto found = std::sregex_iterator(named.begin(), named.end(), orderNumber);
-             found != std::sregex_iterator(); ++found) {
-            const auto owner = shopOfOrder.find(found->str());
-            if (owner == shopOfOrder.end())
-                continue;
-            if (sessions.empty() || *sessions.begin() != owner->second)
-                return QStringLiteral("%1 names shop %2's order %3 in %4")
-                    .arg(QString::fromStdString(request.path()))
-                    .arg(owner->second)
-                    .arg(QString::fromStdString(owner->first))
-                    .arg(sessions.empty()
-                             ? QStringLiteral("no session")
-                             : QStringLiteral("shop %1's session").arg(*sessions.begin()));
-        }
-    }
-    return {};
+            owners[orderIdOf(shop, i)] = shop;
+    return owners;
 }
 
 // The ratings the marketplace took, by the shop whose session posted them:
@@ -260,7 +223,8 @@ private slots:
                      5 - static_cast<int>(dueOrdersOf(shop).size()));
             QCOMPARE(main.shopBar().tabText(shop), ui::fromGbk(accountOfShop(shop).accountName));
         }
-        const QString crossing = requestCrossingShops(*session_->marketplace, shops);
+        const QString crossing = test::requestCrossingShops(*session_->marketplace, ownersOf(shops),
+                                                            scenarioOf(shops).accounts());
         QVERIFY2(crossing.isEmpty(), qPrintable(crossing));
         QVERIFY2(test::disagreement(*session_).isEmpty(),
                  qPrintable(test::disagreement(*session_)));
